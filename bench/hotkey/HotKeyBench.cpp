@@ -1,0 +1,229 @@
+// keyvane_hotkey_bench: how fast a hot key reaches the window in front, under an X server
+// of its own. `keyvane` runs with a macro file whose Ctrl+Alt+N macro types "x"; the
+// benchmark stands in for the user with XTest and times, per press, the first character the
+// probe client receives. Two ways of pressing: all at once (Ctrl, Alt, N down and up in one
+// burst) and a person's way (the modifiers held 30 ms before and after the key). The same
+// presses then go to a peer: xbindkeys running `xdotool type x`. Run it through
+// bench/hotkey/run.
+//
+//   keyvane_hotkey_bench PROBE KEYVANE KVN [PRESSES]
+
+#include "bench/support/BenchProbe.h"
+#include "e2e/support/Session.h"
+#include "platform/x11/X11Platform.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using kv::bench::Clock;
+
+struct Way {
+    const char* name;
+    bool person; // the modifiers held 30 ms before and after the key
+};
+
+struct Figures {
+    std::string tool;
+    std::string way;
+    std::vector<double> fromPress;   // milliseconds
+    std::vector<double> fromRelease; // milliseconds, from the last key released
+    int lost = 0;
+    int wrong = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+class User {
+public:
+    explicit User(kv::x11::X11Platform& p) : p_(p) {
+        auto& layout = p.X11InputPort().Keyboard().Layout();
+        ctrl_ = static_cast<std::uint8_t>(layout.KeycodeForVk(0x11));
+        alt_ = static_cast<std::uint8_t>(layout.KeycodeForVk(0x12));
+        n_ = static_cast<std::uint8_t>(layout.KeycodeForVk('N'));
+    }
+    bool Ok() const { return ctrl_ && alt_ && n_; }
+    void Key(std::uint8_t keycode, bool down) {
+        xcb_test_fake_input(p_.Connection().Raw(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode,
+                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    void Flush() { xcb_flush(p_.Connection().Raw()); }
+    void Wait(std::chrono::milliseconds d) {
+        kv::bench::WaitUntil(
+            p_.Pump(), [] { return false; }, d);
+    }
+    // One press of Ctrl+Alt+N; returns when N went down and when the last key came up.
+    std::pair<Clock::time_point, Clock::time_point> Press(bool person) {
+        Key(ctrl_, true);
+        Key(alt_, true);
+        if (person) {
+            Flush();
+            Wait(30ms);
+        }
+        const auto press = Clock::now();
+        Key(n_, true);
+        Key(n_, false);
+        if (person) {
+            Flush();
+            Wait(30ms);
+        }
+        Key(alt_, false);
+        Key(ctrl_, false);
+        Flush();
+        return {press, Clock::now()};
+    }
+
+private:
+    kv::x11::X11Platform& p_;
+    std::uint8_t ctrl_ = 0, alt_ = 0, n_ = 0;
+};
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+Figures Measure(kv::x11::X11Platform& p, User& user, kv::bench::BenchProbe& probe,
+                const std::string& tool, const Way& way, int presses) {
+    Figures f{tool, way.name, {}, {}, 0, 0};
+    for (int i = 0; i < presses; ++i) {
+        const std::size_t before = probe.Count();
+        const auto [press, release] = user.Press(way.person);
+        const bool arrived = kv::bench::WaitUntil(
+            p.Pump(), [&] { return probe.Count() > before; }, 1000ms);
+        // Anything more that this press brings, and the keys of the macro coming up.
+        user.Wait(40ms);
+        if (!arrived) {
+            ++f.lost;
+            continue;
+        }
+        const std::string text = probe.Text();
+        if (probe.Count() != before + 1 || text.back() != 'x')
+            ++f.wrong;
+        const auto first = probe.Arrival(before);
+        f.fromPress.push_back(Ms(first - press));
+        f.fromRelease.push_back(Ms(first - release));
+    }
+    return f;
+}
+
+std::string Temp() {
+    char dir[] = "/tmp/keyvane-hotkey-bench-XXXXXX";
+    return mkdtemp(dir) ? dir : "";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: keyvane_hotkey_bench PROBE KEYVANE KVN [PRESSES]\n");
+        return 2;
+    }
+    const std::string probePath = argv[1], keyvanePath = argv[2], kvnPath = argv[3];
+    const int presses = argc > 4 ? std::max(1, std::atoi(argv[4])) : 200;
+    kv::e2e::XSession session;
+    if (!session.Ok()) {
+        std::fprintf(stderr, "%s\n", session.Error().c_str());
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QGuiApplication app(argc, argv);
+    std::string error;
+    auto platform = kv::x11::OpenPlatform(&error);
+    if (!platform) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    User user(*platform);
+    if (!user.Ok()) {
+        std::fprintf(stderr, "the layout has no Ctrl, Alt or N key\n");
+        return 1;
+    }
+
+    const std::string home = Temp();
+    setenv("KEYVANE_HOME", home.c_str(), 1);
+    const std::string file = home + "/bench.kvn";
+    if (kv::e2e::RunCommand({kvnPath, "new", file}) != 0 ||
+        kv::e2e::RunCommand({kvnPath, "add", file, "-n", "X", "-k", "Ctrl+Alt+N", "-t", "x"}) !=
+            0) {
+        std::fprintf(stderr, "kvn could not make the macro file\n");
+        return 1;
+    }
+    const std::string bindings = home + "/xbindkeysrc";
+    std::ofstream(bindings) << "\"xdotool type x\"\n  Control+Alt + n\n";
+
+    const std::vector<Way> ways = {{"at once", false}, {"person's way", true}};
+    std::vector<Figures> results;
+    auto run = [&](const std::string& tool, const std::vector<std::string>& command) {
+        kv::e2e::Child daemon(command);
+        kv::bench::BenchProbe probe(probePath, "Hot key bench " + tool, "100,100,400,300");
+        if (!kv::bench::WaitUntil(
+                platform->Pump(), [&] { return probe.Window() != 0; }, 10s)) {
+            std::fprintf(stderr, "the probe did not start\n");
+            return;
+        }
+        // Time for the daemon to take its grab, and for the probe to have the focus.
+        user.Wait(1500ms);
+        platform->GetWindows().Activate(probe.Window());
+        user.Wait(300ms);
+        for (const Way& way : ways)
+            results.push_back(Measure(*platform, user, probe, tool, way, presses));
+        daemon.Stop();
+    };
+    run("keyvane", {keyvanePath, "/F" + file});
+    run("xbindkeys + xdotool", {"xbindkeys", "-n", "-f", bindings});
+    std::filesystem::remove_all(home);
+
+    std::printf("%d presses of Ctrl+Alt+N per way; milliseconds to the first character\n", presses);
+    std::printf("%-20s %-13s %8s %8s %12s %12s %5s %6s\n", "tool", "way", "median", "p99",
+                "median(rel)", "p99(rel)", "lost", "wrong");
+    for (const Figures& f : results) {
+        std::printf("%-20s %-13s %8.2f %8.2f %12.2f %12.2f %5d %6d\n", f.tool.c_str(),
+                    f.way.c_str(), Percentile(f.fromPress, 0.5), Percentile(f.fromPress, 0.99),
+                    Percentile(f.fromRelease, 0.5), Percentile(f.fromRelease, 0.99), f.lost,
+                    f.wrong);
+    }
+    std::printf("(rel): from the last key released; at once the press and release are one "
+                "burst.\n");
+    bool met = false;
+    if (results.size() >= 2) {
+        const Figures& once = results[0];
+        const Figures& person = results[1];
+        met = once.lost == 0 && once.wrong == 0 && person.lost == 0 && person.wrong == 0 &&
+              Percentile(once.fromPress, 0.5) < 2 && Percentile(person.fromRelease, 0.5) < 5;
+        if (results.size() >= 4) {
+            const double peer = Percentile(results[2].fromPress, 0.5);
+            if (peer > 0)
+                std::printf("At once, Keyvane's median as a ratio of the peer's: %.3f\n",
+                            Percentile(once.fromPress, 0.5) / peer);
+            // The peer types as soon as the key goes down, under the modifiers still held.
+            std::printf("The person's way, presses typed wrong or lost: Keyvane %d of %d, the "
+                        "peer %d of %d\n",
+                        person.lost + person.wrong, presses, results[3].lost + results[3].wrong,
+                        presses);
+        }
+    }
+    std::printf("Targets (none lost or wrong; median < 2 ms at once, < 5 ms after the release "
+                "the person's way): %s\n",
+                met ? "met" : "NOT met");
+    platform.reset();
+    return met ? 0 : 1;
+}
