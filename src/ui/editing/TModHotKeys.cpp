@@ -1,0 +1,314 @@
+#include "ui/editing/TModHotKeys.h"
+
+#include "engine/editing/DirectEditor.h"
+#include "ui/QtPrompts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kv::ui {
+namespace {
+
+// The key buttons show their keys plainly: their mnemonics live in the "&Keys" menu, so
+// that the properties keep letters of their own.
+QString Plain(std::string_view caption) {
+    QString s = QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
+    return s.remove(QLatin1Char('&'));
+}
+
+QString Menu(std::string_view caption) {
+    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+bool IsFunctionKey(const InsertEntry& e) {
+    return e.tag.size() >= 4 && e.tag[1] == 'F' && e.tag[2] >= '0' && e.tag[2] <= '9';
+}
+
+} // namespace
+
+TModHotKeys::TModHotKeys(const DirectEditorParts& parts, const EditorState& state,
+                         MacroRecord* record, const std::string& text, QWidget* parent)
+    : QDialog(parent), parts_(parts), state_(state), rec_(record) {
+    setModal(true);
+    setObjectName(rec_ ? QStringLiteral("TModHotKeys") : QStringLiteral("TModText"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+    if (rec_)
+        layout->addWidget(BuildProperties());
+    layout->addWidget(BuildKeys());
+
+    text_ = new QPlainTextEdit;
+    text_->setObjectName(QStringLiteral("NewFormat"));
+    text_->setPlainText(FromAnsi(text));
+    text_->setMinimumSize(520, 160);
+    text_->installEventFilter(this);
+    auto* textLabel =
+        new QLabel(rec_ ? QStringLiteral("Macro te&xt") : QStringLiteral("Keys&trokes"));
+    textLabel->setBuddy(text_);
+    layout->addWidget(textLabel);
+    layout->addWidget(text_, 1);
+
+    auto* update = new QPushButton(QStringLiteral("&Update"));
+    update->setObjectName(QStringLiteral("UpdateButton"));
+    update->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setAutoDefault(false);
+    connect(update, &QPushButton::clicked, this, &TModHotKeys::UpdateButtonClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(update);
+    row->addWidget(cancel);
+    row->addStretch();
+    layout->addLayout(row);
+    BuildMenus(bar);
+
+    if (rec_) {
+        DoCaption();
+        nickname_->setFocus();
+    } else {
+        setWindowTitle(QStringLiteral("Enter Keystrokes"));
+        text_->setFocus();
+    }
+}
+
+QWidget* TModHotKeys::BuildProperties() {
+    auto* box = new QGroupBox;
+    auto* grid = new QGridLayout(box);
+    // The header: the hot key, the Typeword with its name, or Timed Macros and the schedule.
+    QString header = state_.kind == EditorKind::Timed      ? QStringLiteral("Timed Macros")
+                     : state_.kind == EditorKind::Typeword ? QStringLiteral("Typeword")
+                                                           : FromAnsi(state_.header);
+    auto* headerLabel = new QLabel(header);
+    headerLabel->setObjectName(state_.kind == EditorKind::HotKey ? QStringLiteral("HotKeyLabel")
+                                                                 : QStringLiteral("TimerLabel"));
+    QFont bold = headerLabel->font();
+    bold.setBold(true);
+    headerLabel->setFont(bold);
+    grid->addWidget(headerLabel, 0, 0);
+    if (state_.kind == EditorKind::Typeword) {
+        typeword_ = new QLineEdit(FromAnsi(rec_->typeword));
+        typeword_->setObjectName(QStringLiteral("TypewordName"));
+        typeword_->setMaxLength(10);
+        auto* label = new QLabel(QStringLiteral("Typewor&d"));
+        label->setBuddy(typeword_);
+        grid->addWidget(label, 0, 1);
+        grid->addWidget(typeword_, 0, 2);
+    } else if (state_.kind == EditorKind::Timed) {
+        auto* schedule = new QPushButton(QStringLiteral("Se&t Schedule"));
+        schedule->setObjectName(QStringLiteral("SetSchedule"));
+        schedule->setAutoDefault(false);
+        connect(schedule, &QPushButton::clicked, this, [this] {
+            if (parts_.setSchedule)
+                parts_.setSchedule(rec_->schedule);
+        });
+        grid->addWidget(schedule, 0, 2);
+    }
+
+    nickname_ = new QLineEdit(FromAnsi(rec_->nickname));
+    nickname_->setObjectName(QStringLiteral("NickName"));
+    nickname_->setMaxLength(50);
+    auto* nickLabel = new QLabel(QStringLiteral("&Nickname"));
+    nickLabel->setBuddy(nickname_);
+    grid->addWidget(nickLabel, 1, 0);
+    grid->addWidget(nickname_, 1, 1, 1, 3);
+
+    global_ = new QRadioButton(QStringLiteral("&Global"));
+    specific_ = new QRadioButton(QStringLiteral("&Window"));
+    progExe_ = new QRadioButton(QStringLiteral("&Program"));
+    global_->setObjectName(QStringLiteral("Global"));
+    specific_->setObjectName(QStringLiteral("Specific"));
+    progExe_->setObjectName(QStringLiteral("ProgExe"));
+    choose_ = new QPushButton(QStringLiteral("&Select"));
+    choose_->setObjectName(QStringLiteral("ChooseWinProg"));
+    choose_->setAutoDefault(false);
+    auto* scopeRow = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(global_), static_cast<QWidget*>(specific_),
+                       static_cast<QWidget*>(progExe_), static_cast<QWidget*>(choose_)})
+        scopeRow->addWidget(w);
+    scopeRow->addStretch();
+    grid->addLayout(scopeRow, 2, 0, 1, 4);
+
+    const EditorScope scope = ScopeOf(*rec_);
+    (scope == EditorScope::Global   ? global_
+     : scope == EditorScope::Window ? specific_
+                                    : progExe_)
+        ->setChecked(true);
+    if (state_.windowScopeForced) {
+        if (global_->isChecked())
+            specific_->setChecked(true);
+        global_->setEnabled(false);
+    }
+    for (QRadioButton* r : {global_, specific_, progExe_})
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                DoCaption();
+        });
+    connect(choose_, &QPushButton::clicked, this, &TModHotKeys::ChooseWinProgClick);
+    return box;
+}
+
+QWidget* TModHotKeys::BuildKeys() {
+    auto* box = new QWidget;
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int i = 0;
+    for (const InsertEntry& e : DirectEditorKeys()) {
+        if (IsFunctionKey(e))
+            continue; // the "FKe&ys" menu has them
+        auto* b = new QPushButton(Plain(e.caption));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+        const std::string tag(e.tag);
+        connect(b, &QPushButton::clicked, this, [this, tag] { InsertTag(tag); });
+        grid->addWidget(b, i / 6, i % 6);
+        ++i;
+    }
+    misc_ = new QListWidget;
+    misc_->setObjectName(QStringLiteral("MiscBox"));
+    for (const InsertEntry& e : MiscellaneousEntries())
+        misc_->addItem(Menu(e.caption));
+    misc_->setCurrentRow(0);
+    misc_->setMaximumHeight(90);
+    auto* miscLabel = new QLabel(QStringLiteral("&Miscellaneous"));
+    miscLabel->setBuddy(misc_);
+    auto* miscOk = new QPushButton(QStringLiteral("&Insert"));
+    miscOk->setObjectName(QStringLiteral("MiscOk"));
+    miscOk->setAutoDefault(false);
+    auto insertMisc = [this] {
+        const int row = misc_->currentRow();
+        if (row >= 0 && row < static_cast<int>(MiscellaneousEntries().size()))
+            InsertTag(std::string(MiscellaneousEntries()[static_cast<std::size_t>(row)].tag));
+    };
+    connect(miscOk, &QPushButton::clicked, this, insertMisc);
+    connect(misc_, &QListWidget::itemDoubleClicked, this, insertMisc);
+    const int rows = (i + 5) / 6;
+    grid->addWidget(miscLabel, rows, 0);
+    grid->addWidget(misc_, rows, 1, 1, 4);
+    grid->addWidget(miscOk, rows, 5);
+    return box;
+}
+
+void TModHotKeys::BuildMenus(QMenuBar* bar) {
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Update"), this, &TModHotKeys::UpdateButtonClick);
+    file->addAction(QStringLiteral("E&xit"), this, &QDialog::reject);
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("Cu&t"), text_, &QPlainTextEdit::cut);
+    edit->addAction(QStringLiteral("&Copy"), text_, &QPlainTextEdit::copy);
+    edit->addAction(QStringLiteral("&Paste"), text_, &QPlainTextEdit::paste);
+    edit->addAction(QStringLiteral("&Delete"), this,
+                    [this] { text_->textCursor().removeSelectedText(); });
+    QMenu* keys = bar->addMenu(QStringLiteral("&Keys"));
+    QMenu* fkeys = bar->addMenu(QStringLiteral("FKe&ys"));
+    for (const InsertEntry& e : DirectEditorKeys()) {
+        const std::string tag(e.tag);
+        (IsFunctionKey(e) ? fkeys : keys)->addAction(Menu(e.caption), this, [this, tag] {
+            InsertTag(tag);
+        });
+    }
+}
+
+QPushButton* TModHotKeys::KeyButton(const QString& caption) const {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+EditorScope TModHotKeys::Scope() const {
+    return global_->isChecked()     ? EditorScope::Global
+           : specific_->isChecked() ? EditorScope::Window
+                                    : EditorScope::Program;
+}
+
+void TModHotKeys::DoCaption() {
+    choose_->setEnabled(!global_->isChecked());
+    setWindowTitle(FromAnsi(EditorCaption("Modify Hot Key", Scope(), rec_->scopeName)));
+}
+
+void TModHotKeys::ChooseWinProgClick() {
+    if (!parts_.chooseScope)
+        return;
+    std::string name = rec_->scopeName;
+    std::uint8_t topMost = rec_->topMostOnly;
+    if (parts_.chooseScope(progExe_->isChecked(), name, topMost) && !name.empty()) {
+        rec_->scopeName = name.substr(0, 30);
+        rec_->topMostOnly = topMost;
+        DoCaption();
+    }
+}
+
+void TModHotKeys::InsertTag(const std::string& tag) {
+    const std::string current = ToAnsi(text_->toPlainText());
+    if (!CheckSize(current.size(), tag.size())) {
+        const EditorMessage m = TextTooLongMessage();
+        parts_.prompts.ShowMessage(m.text, m.caption);
+        return;
+    }
+    // The tag goes in at the caret; a selection stays and is not replaced.
+    QTextCursor cursor = text_->textCursor();
+    cursor.setPosition(cursor.position());
+    cursor.insertText(FromAnsi(tag));
+    text_->setTextCursor(cursor);
+    text_->setFocus();
+}
+
+void TModHotKeys::UpdateButtonClick() {
+    if (rec_) {
+        const EditorProperties props{ToAnsi(nickname_->text()), Scope(),
+                                     typeword_ ? ToAnsi(typeword_->text()) : std::string(),
+                                     rec_->icon.empty() ? std::string("MAIN") : rec_->icon};
+        if (auto bad = CheckProperties(state_, props)) {
+            parts_.prompts.ShowMessage(bad->text, bad->caption);
+            if (typeword_)
+                typeword_->setFocus();
+            return;
+        }
+        const UpdatedText updated = UpdateText(ToAnsi(text_->toPlainText()));
+        WriteProperties(*rec_, state_, props, parts_.now ? parts_.now() : DateTime{});
+        if (updated.truncated)
+            parts_.prompts.ShowMessage(updated.truncated->text, updated.truncated->caption);
+        rec_->text = updated.text;
+        result_ = updated.text;
+    } else {
+        const UpdatedText updated = UpdateTextUncut(ToAnsi(text_->toPlainText()));
+        if (updated.truncated)
+            parts_.prompts.ShowMessage(updated.truncated->text, updated.truncated->caption);
+        result_ = updated.text;
+    }
+    accept();
+}
+
+bool TModHotKeys::eventFilter(QObject* watched, QEvent* e) {
+    // Esc in the text closes the window without saving.
+    if (watched == text_ && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TModHotKeys::keyPressEvent(QKeyEvent* e) {
+    // Enter in a property box must not close the editor: only "&Update" saves.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace kv::ui
