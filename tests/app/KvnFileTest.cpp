@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace kv;
 using test::RunKvn;
@@ -167,6 +169,64 @@ TEST_F(KvnFile, ListReportsDamageWithoutChangingTheFile) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("17 bytes"), std::string::npos);
     EXPECT_EQ(test::ReadBytes(dir.File("work.kvn")), bytes);
+}
+
+TEST_F(KvnFile, AddMenuStoresItsOptionsAndItemsAndShowPrintsThem) {
+    ASSERT_EQ(Kvn("new " + File()).status, 0);
+    for (const char* key : {"Ctrl+1", "Ctrl+2", "Ctrl+3"})
+        ASSERT_EQ(Kvn("add " + File() + " -k " + key + " -t x").status, 0);
+    // A GLOBAL macro on Ctrl+G: a menu cannot take that key.
+    ASSERT_EQ(Kvn("add " + File() + " -k Ctrl+G -t g").status, 0); // place 8
+
+    struct Case {
+        std::string args;
+        int status;
+        std::string expect; // in the output (status 0) or the errors
+    };
+    const std::vector<Case> cases = {
+        {"-n Tools -k Ctrl+M --menu 7,5,6", 0, "Menu options: N30\nMenu items: 7 5 6\n"},
+        {"-k Ctrl+N --menu 5 --menu-tray --menu-mode icons --icon-size 48", 0,
+         "Menu options: Y23\nMenu items: 5\n"},
+        {"-k Ctrl+O --menu '' --menu-mode first", 0, "Menu options: N10\nMenu items: \n"},
+        // A menu may hold another menu (place 9).
+        {"-k Ctrl+P --menu 9,8", 0, "Menu items: 9 8\n"},
+        {"-k Ctrl+Q --menu 2", 1, "is a SYSTEM macro"},
+        {"-k Ctrl+Q --menu 5,40", 1, "the menu names place 40"},
+        {"-k Ctrl+Q --menu 5,5", 1, "twice"},
+        {"-k Ctrl+Q --menu 5,x", 1, "is no place"},
+        {"-k Ctrl+Q --menu 5,", 1, "a place is missing"},
+        {"-k Ctrl+G --menu 5", 1,
+         "Selected Hot Key is already either a GLOBAL or Popup Menu Hot "
+         "Key.  Hot Key cannot be added."},
+        {"-k Ctrl+M --menu 5", 1, "Selected Hot Key is already either"},
+        {"-k Win+R --menu 5", 1, "pass --yes"},
+        {"--menu 5", 2, ""},
+        {"-k Ctrl+Q --menu 5 -t text", 2, ""},
+        {"-k Ctrl+Q --menu 5 --scope window", 2, ""},
+        {"-k Ctrl+Q --menu 5 --icon-size 20", 2, ""},
+        {"-k Ctrl+Q --menu-tray", 2, ""},
+    };
+    int place = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto before = test::ReadBytes(dir.File("work.kvn"));
+        auto r = Kvn("add " + File() + " " + c.args);
+        ASSERT_EQ(r.status, c.status) << r.err;
+        if (c.status != 0) {
+            EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+            EXPECT_EQ(test::ReadBytes(dir.File("work.kvn")), before);
+            continue;
+        }
+        EXPECT_EQ(r.out, std::to_string(++place) + "\n");
+        r = Kvn("show " + File() + " " + std::to_string(place));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Scope: 4 (Popup Menu)\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Icon: MENU\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Text:"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
+    }
+    EXPECT_NE(Kvn("list " + File()).out.find("9\tCtrl+M\tTools\tPopup Menu\ton\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -3,20 +3,26 @@
 #include "app/kvn/Kvn.h"
 
 #include "engine/activation/HotKeys.h"
+#include "engine/activation/MenuBuilder.h"
 #include "engine/activation/ScheduleDialog.h"
 #include "engine/core/Ansi.h"
 #include "engine/core/MacroFile.h"
+#include "engine/editing/AddMacro.h"
 #include "engine/editing/NewMacro.h"
 #include "engine/mainwin/MacroListText.h"
+#include "engine/mainwin/PopupMenuPlaces.h"
 #include "platform/posix/SystemClock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <variant>
+#include <vector>
 
 namespace kvn {
 namespace {
@@ -137,7 +143,20 @@ void Show(const std::string& path, int place) {
     num("Top Most Only", r.topMostOnly);
     field("Last modified", DateText(r.lastModified));
     field("Reserved 5143", Hex(r.reserved5143.data(), r.reserved5143.size()));
-    field("Text", kv::AnsiToUtf8(r.text));
+    if (r.scope != static_cast<unsigned>(kv::Scope::PopupMenu)) {
+        field("Text", kv::AnsiToUtf8(r.text));
+        return;
+    }
+    // A menu's text area is its binary item list, zero bytes included: read it whole.
+    kv::MacroRecord whole;
+    if (!kv::ReadMacroRecordWhole(ToAnsi(path, "the file name"), place, whole))
+        throw KvnError(path + ": the menu of the macro at place " + std::to_string(place) +
+                       " cannot be read");
+    field("Menu options", ForLine(r.typeword));
+    std::string items;
+    for (const int item : kv::MenuPlaces(whole.text))
+        items += (items.empty() ? "" : " ") + std::to_string(item);
+    field("Menu items", items);
 }
 
 struct AddOptions {
@@ -156,6 +175,11 @@ struct AddOptions {
     std::string icon = "MAIN";
     bool off = false;
     bool yes = false;
+    // A popup menu: the places of its items, comma-separated.
+    std::optional<std::string> menu;
+    bool menuTray = false;
+    std::string menuMode = "names";
+    int iconSize = 16;
 };
 
 std::string ReadTextFile(const std::string& path) {
@@ -167,9 +191,103 @@ std::string ReadTextFile(const std::string& path) {
     return all.str();
 }
 
+// "5,7,9" as places; blanks around a place are allowed, an empty text is an empty menu.
+std::vector<int> MenuPlacesFromText(const std::string& text) {
+    std::vector<int> places;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        const auto first = part.find_first_not_of(' ');
+        const auto last = part.find_last_not_of(' ');
+        const std::string digits =
+            first == std::string::npos ? "" : part.substr(first, last - first + 1);
+        if (digits.empty() || digits.size() > 3 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            throw KvnError("--menu takes macro places separated by commas, such as 5,7,9; \"" +
+                           part + "\" is no place");
+        places.push_back(std::stoi(digits));
+    }
+    if (!text.empty() && text.back() == ',')
+        throw KvnError("--menu ends with a comma: a place is missing");
+    return places;
+}
+
+// The macros a menu may hold: places in the table, no SYSTEM macro, each once (the builder
+// moves a macro from one list to the other, so it cannot hold one twice).
+void CheckMenuPlaces(const std::vector<int>& places, const kv::SharedBlock& block) {
+    std::vector<int> seen;
+    for (const int place : places) {
+        if (place < 1 || place > block.MacroCount())
+            throw KvnError("the menu names place " + std::to_string(place) +
+                           ", but the file holds " + std::to_string(block.MacroCount()) +
+                           " macros");
+        if (block.Scope(place) == static_cast<unsigned>(kv::Scope::System))
+            throw KvnError("the macro at place " + std::to_string(place) +
+                           " is a SYSTEM macro; a menu cannot hold it");
+        if (std::find(seen.begin(), seen.end(), place) != seen.end())
+            throw KvnError("the menu names place " + std::to_string(place) + " twice");
+        seen.push_back(place);
+    }
+}
+
+kv::PopupMenuOptions MenuOptionsOf(const AddOptions& o) {
+    kv::PopupMenuOptions options;
+    options.tray = o.menuTray;
+    options.mode = o.menuMode == "first" ? '1' : o.menuMode == "icons" ? '2' : '3';
+    static constexpr int kSizes[] = {16, 24, 32, 48, 64};
+    options.iconSize = static_cast<int>(
+        std::find(std::begin(kSizes), std::end(kSizes), o.iconSize) - std::begin(kSizes));
+    return options;
+}
+
+// A popup-menu macro, checked as "Build Menu" in Add Macro and the builder check it.
+void AddMenu(const AddOptions& o, LoadedFile& f, int hotKey) {
+    kv::AddChoice choice;
+    choice.kind = kv::AddKind::PopupMenu;
+    choice.hotKey = hotKey;
+    if (auto refusal = kv::CheckAddChoice(choice, f.block)) {
+        f.prompts.ShowMessage(refusal->text, refusal->caption);
+        throw KvnFailed{};
+    }
+    const std::vector<int> places = MenuPlacesFromText(*o.menu);
+    CheckMenuPlaces(places, f.block);
+    kv::NewMacro m;
+    m.kind = kv::ActivationKind::HotKey;
+    m.hotKey = hotKey;
+    m.scope = kv::Scope::PopupMenu;
+    if (auto refusal = kv::CheckNewMacro(m, f.block)) {
+        f.prompts.ShowMessage(refusal->text, refusal->caption);
+        throw KvnFailed{};
+    }
+    if (kv::IsSystemReservedHotKey(hotKey) && !o.yes) {
+        f.prompts.ShowMessage(kv::SystemReservedHotKeyQuestion(hotKey), "Warning");
+        throw KvnError("not added; pass --yes to use this hot key all the same");
+    }
+    kv::MacroRecord rec = kv::BuildNewMacro(m, f.clock.Now());
+    kv::MenuChoice menu;
+    menu.nickname = ToAnsi(o.nickname, "the nickname");
+    menu.icon = ToAnsi(o.icon == "MAIN" ? "MENU" : o.icon, "the icon name");
+    menu.options = MenuOptionsOf(o);
+    kv::StoreMenu(rec, menu, places, true);
+    rec.active = !o.off;
+    f.block.SetMacroCount(f.block.MacroCount() + 1);
+    if (!f.file.WriteMacroRecord(kv::MacroFile::kAppend, rec))
+        throw KvnFailed{};
+    std::cout << f.block.MacroCount() << '\n';
+}
+
 void Add(const AddOptions& o) {
     if (!std::filesystem::exists(o.path))
         throw KvnError(o.path + " does not exist (create it with kvn new)");
+    if (o.menu) {
+        const auto code = kv::HotKeyFromName(ToAnsi(o.hotKey, "the hot key"));
+        if (!code)
+            throw KvnError("unknown hot key name: " + o.hotKey + " (kvn hotkeys lists them)");
+        LoadedFile f(o.path);
+        f.Load();
+        AddMenu(o, f, *code);
+        return;
+    }
     kv::NewMacro m;
     m.nickname = ToAnsi(o.nickname, "the nickname");
     if (!o.hotKey.empty()) {
@@ -273,20 +391,41 @@ void AddFileVerbs(CLI::App& app) {
     hk->excludes(tw)->excludes(tm)->excludes(every)->excludes(daily);
     tw->excludes(tm)->excludes(every)->excludes(daily);
     every->excludes(daily);
-    addCmd->add_option("-s,--scope", add.scope, "global, window or program")
-        ->check(CLI::IsMember({"global", "window", "program"}));
-    addCmd->add_option("--scope-name", add.scopeName,
-                       "For window or program scope: the text the title or program must contain");
-    addCmd->add_flag("--if-running", add.ifRunning,
-                     "Window or program scope: play whenever a matching window is open, not "
-                     "only when it is in front");
+    auto* scope = addCmd->add_option("-s,--scope", add.scope, "global, window or program")
+                      ->check(CLI::IsMember({"global", "window", "program"}));
+    auto* scopeName = addCmd->add_option(
+        "--scope-name", add.scopeName,
+        "For window or program scope: the text the title or program must contain");
+    auto* ifRunning =
+        addCmd->add_flag("--if-running", add.ifRunning,
+                         "Window or program scope: play whenever a matching window is open, "
+                         "not only when it is in front");
     auto* text = addCmd->add_option("-t,--text", add.text, "The macro text");
     auto* textFile =
         addCmd->add_option("--text-file", add.textFile, "Read the macro text from a file");
     text->excludes(textFile);
-    addCmd->add_option("--icon", add.icon, "Icon name (default MAIN)");
+    addCmd->add_option("--icon", add.icon, "Icon name (default MAIN, for a menu MENU)");
     addCmd->add_flag("--off", add.off, "Add the macro switched off");
     addCmd->add_flag("-y,--yes", add.yes, "Accept a hot key that the desktop may use itself");
+    auto* menu = addCmd->add_option("--menu", add.menu,
+                                    "A popup menu on --hotkey holding the macros at these "
+                                    "places, in this order, separated by commas (5,7,9)");
+    auto* menuTray = addCmd->add_flag("--menu-tray", add.menuTray,
+                                      "The popup menu also has an icon in the tray");
+    auto* menuMode = addCmd
+                         ->add_option("--menu-mode", add.menuMode,
+                                      "What the popup menu shows: first (the first part of "
+                                      "each macro), icons or names (default)")
+                         ->check(CLI::IsMember({"first", "icons", "names"}));
+    auto* iconSize = addCmd
+                         ->add_option("--icon-size", add.iconSize,
+                                      "The popup menu's icon size in pixels (default 16)")
+                         ->check(CLI::IsMember({16, 24, 32, 48, 64}));
+    menuTray->needs(menu);
+    menuMode->needs(menu);
+    iconSize->needs(menu);
+    menu->needs(hk)->excludes(text)->excludes(textFile)->excludes(scope)->excludes(scopeName);
+    menu->excludes(ifRunning);
     addCmd->callback([] {
         if (!add.every.empty() || !add.daily.empty())
             add.timed = true;

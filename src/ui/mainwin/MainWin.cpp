@@ -121,7 +121,7 @@ MainWin::MainWin(MainWinParts parts, MainWinCallbacks callbacks, QWidget* parent
         if (callbacks_.stopCapture)
             callbacks_.stopCapture();
     });
-    connect(tray_, &TrayIcons::MenuIconRightClicked, this, [this](int place) {
+    connect(tray_, &TrayIcons::MenuIconClicked, this, [this](int place) {
         if (callbacks_.hotKey)
             callbacks_.hotKey(static_cast<std::uint16_t>(place | 0x4000));
     });

@@ -88,8 +88,10 @@ void TrayIcons::DoMenuTaskIcon(const std::vector<MenuTaskIcon>& icons) {
         const int place = m.place;
         connect(icon, &QSystemTrayIcon::activated, this,
                 [this, place](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Context)
-                        emit MenuIconRightClicked(place);
+                    // Either button shows the menu: a tray icon's left click is what
+                    // most desktops here offer first.
+                    if (reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::Trigger)
+                        emit MenuIconClicked(place);
                 });
         icon->setVisible(Supported());
         menuIcons_.push_back(icon);

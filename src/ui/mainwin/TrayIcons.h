@@ -45,7 +45,7 @@ signals:
     void HelpRequested();        // "&Help"
     void TerminateRequested();   // "&Terminate and Unload"
     void StopCaptureRequested(); // right click on the recording icon
-    void MenuIconRightClicked(int place);
+    void MenuIconClicked(int place);
 
 private:
     std::unique_ptr<QMenu> popup_;
