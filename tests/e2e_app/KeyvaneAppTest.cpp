@@ -603,6 +603,61 @@ TEST_F(KeyvaneApp, TheMenuOfTheWindowInFrontTakesAKeyAndPlaysIntoThatWindow) {
     EXPECT_TRUE(FindWindow("Choose A Macro").empty());
 }
 
+// A person builds a popup menu from the main window: Add Macro on a hot key, Popup Menu,
+// Build Menu, two macros moved into the menu (one of them a menu itself), the tray box
+// ticked. The hot key over the probe shows the menu, a key character plays its macro into
+// the probe, the inner menu opens its own menu, and the menu's tray icon shows it too.
+TEST_F(KeyvaneApp, APopupMenuBuiltInTheDialogsPlaysItsChoicesFromItsHotKeyAndTrayIcon) {
+    Add({"-n", "Hello", "-k", "Ctrl+Alt+1", "-t", "hello"});
+    Add({"-n", "World", "-w", "wld", "-t", "world"});
+    Add({"-n", "Inner", "-k", "Ctrl+Alt+I", "--menu", "6"});
+    Child tray({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+                "--height", "24", "--SetDockType", "true"});
+    ASSERT_EQ(RunCommand({"xdotool", "search", "--sync", "--name", "^panel$"}), 0);
+    auto& windows = Platform().GetWindows();
+    const WindowId main = AddMacroOnHotKey("ctrl+alt+m");
+    ASSERT_NE(main, 0u);
+    User({"key", "Tab", "sleep", "0.2", "key", "alt+p", "sleep", "0.2", "key", "alt+b"});
+    ASSERT_TRUE(ForegroundIs("Build Macro Menu"));
+    User({"sleep", "0.3", "type", "Tools"});
+    User({"key", "alt+p", "key", "alt+v", "key", "Down", "type", "Hello"});
+    // A pause first, or the list takes "Inner" as more of its search for "Hello".
+    User({"key", "alt+a", "sleep", "0.6", "key", "alt+v", "type", "Inner"});
+    User({"key", "alt+a", "sleep", "0.3"});
+    Shot("build-menu", "Build Macro Menu");
+    User({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    EXPECT_NE(Listed().find("8\tCtrl+Alt+M\tTools\tPopup Menu\ton"), std::string::npos) << Listed();
+
+    ProbeClient probe("Probe window");
+    ASSERT_TRUE(probe.Ready());
+    User({"key", "ctrl+alt+m"});
+    ASSERT_TRUE(ForegroundIs("Choose A Macro"));
+    User({"key", "0"});
+    EXPECT_EQ(probe.WaitForText("hello"), "hello") << probe.Describe();
+    // The inner menu, chosen by its key, shows its own menu; "0" there plays World.
+    User({"key", "ctrl+alt+m"});
+    ASSERT_TRUE(ForegroundIs("Choose A Macro"));
+    const WindowId outer = windows.Foreground();
+    User({"key", "1"});
+    ASSERT_TRUE(WaitUntil([&] {
+        const WindowId front = windows.Foreground();
+        return front != outer && windows.Title(front) == "Choose A Macro";
+    }));
+    User({"key", "0"});
+    EXPECT_EQ(probe.WaitForText("helloworld"), "helloworld") << probe.Describe();
+    EXPECT_TRUE(WaitUntil([] { return FindWindow("Choose A Macro").empty(); }, 5s));
+
+    // The tray holds the menu's icon alone (Keyvane itself is not in the tray).
+    User({"search", "--sync", "--name", "^panel$", "mousemove", "--window", "%1", "12", "12",
+          "click", "1"});
+    ASSERT_TRUE(ForegroundIs("Choose A Macro"));
+    Shot("tray-menu", "Choose A Macro");
+    User({"key", "0"});
+    EXPECT_EQ(probe.WaitForText("helloworldhello"), "helloworldhello") << probe.Describe();
+    tray.Stop();
+}
+
 // "Place in System Tray" with a tray on the desktop (trayer): Keyvane starts as its icon,
 // a click on the icon brings the window, going to another window hides it again, and the
 // icon's menu ends Keyvane.

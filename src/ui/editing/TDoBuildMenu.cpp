@@ -37,6 +37,7 @@ QTreeWidget* MakeList(const char* name) {
         {QStringLiteral("Nickname"), QStringLiteral("Activation"), QStringLiteral("Scope")});
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMinimumWidth(320);
     return list;
 }
 
@@ -45,6 +46,8 @@ void Fill(QTreeWidget* list, const std::vector<MenuBuilder::Entry>& entries, int
     for (const MenuBuilder::Entry& e : entries)
         list->addTopLevelItem(new QTreeWidgetItem(FromAnsi(e.text).split(QLatin1Char('\t'))));
     list->setCurrentItem(selected == MenuBuilder::kNone ? nullptr : list->topLevelItem(selected));
+    for (int column = 0; column < list->columnCount(); ++column)
+        list->resizeColumnToContents(column);
 }
 
 } // namespace
@@ -149,8 +152,13 @@ TDoBuildMenu::TDoBuildMenu(const BuildMenuParts& parts, MacroRecord& rec, QWidge
     middle->addStretch();
 
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Available Macros")), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("Macros in Menu")), 0, 2);
+    // The lists' labels reach them from the keyboard, with letters no button uses.
+    auto* availableLabel = new QLabel(QStringLiteral("A&vailable Macros"));
+    availableLabel->setBuddy(options_);
+    auto* menuLabel = new QLabel(QStringLiteral("&Macros in Menu"));
+    menuLabel->setBuddy(script_);
+    lists->addWidget(availableLabel, 0, 0);
+    lists->addWidget(menuLabel, 0, 2);
     lists->addWidget(options_, 1, 0);
     lists->addLayout(middle, 1, 1);
     lists->addWidget(script_, 1, 2);
