@@ -5,7 +5,9 @@
 // burst) and a person's way (the modifiers held 30 ms before and after the key). The same
 // presses then go to a peer: xbindkeys running `xdotool type x`. Last, Keyvane right after
 // start-up: each round starts it anew, maps a new window and presses the hot key twice,
-// 20 ms apart, the moment Keyvane holds the key. Run it through bench/hotkey/run.
+// 20 ms apart, the moment Keyvane holds the key. And a popup menu: Ctrl+Alt+M shows a
+// menu holding the same macro, timed until the menu is mapped and has the focus, then its
+// key "0" is timed until the "x" reaches the probe. Run it through bench/hotkey/run.
 //
 //   keyvane_hotkey_bench PROBE KEYVANE KVN [PRESSES]
 
@@ -61,8 +63,10 @@ public:
         ctrl_ = static_cast<std::uint8_t>(layout.KeycodeForVk(0x11));
         alt_ = static_cast<std::uint8_t>(layout.KeycodeForVk(0x12));
         n_ = static_cast<std::uint8_t>(layout.KeycodeForVk('N'));
+        m_ = static_cast<std::uint8_t>(layout.KeycodeForVk('M'));
+        zero_ = static_cast<std::uint8_t>(layout.KeycodeForVk('0'));
     }
-    bool Ok() const { return ctrl_ && alt_ && n_; }
+    bool Ok() const { return ctrl_ && alt_ && n_ && m_ && zero_; }
     void Key(std::uint8_t keycode, bool down) {
         xcb_test_fake_input(p_.Connection().Raw(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode,
                             XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -89,7 +93,18 @@ public:
             p_.Pump(), [] { return false; }, d);
     }
     // One press of Ctrl+Alt+N; returns when N went down and when the last key came up.
-    std::pair<Clock::time_point, Clock::time_point> Press(bool person) {
+    std::pair<Clock::time_point, Clock::time_point> Press(bool person) { return Chord(n_, person); }
+    // Ctrl+Alt+M, at once.
+    Clock::time_point PressMenu() { return Chord(m_, false).first; }
+    // The menu's key "0", alone.
+    Clock::time_point PressZero() {
+        const auto press = Clock::now();
+        Key(zero_, true);
+        Key(zero_, false);
+        Flush();
+        return press;
+    }
+    std::pair<Clock::time_point, Clock::time_point> Chord(std::uint8_t key, bool person) {
         Key(ctrl_, true);
         Key(alt_, true);
         if (person) {
@@ -97,8 +112,8 @@ public:
             Wait(30ms);
         }
         const auto press = Clock::now();
-        Key(n_, true);
-        Key(n_, false);
+        Key(key, true);
+        Key(key, false);
         if (person) {
             Flush();
             Wait(30ms);
@@ -111,7 +126,7 @@ public:
 
 private:
     kv::x11::X11Platform& p_;
-    std::uint8_t ctrl_ = 0, alt_ = 0, n_ = 0;
+    std::uint8_t ctrl_ = 0, alt_ = 0, n_ = 0, m_ = 0, zero_ = 0;
 };
 
 double Ms(Clock::duration d) {
@@ -138,6 +153,47 @@ Figures Measure(kv::x11::X11Platform& p, User& user, kv::bench::BenchProbe& prob
         const auto first = probe.Arrival(before);
         f.fromPress.push_back(Ms(first - press));
         f.fromRelease.push_back(Ms(first - release));
+    }
+    return f;
+}
+
+// Ctrl+Alt+M over the probe: the time until "Choose A Macro" is mapped and in front, then
+// from its key "0" until the macro's "x" reaches the probe.
+struct MenuFigures {
+    std::vector<double> shown;  // milliseconds
+    std::vector<double> played; // milliseconds
+    int lost = 0;
+    int wrong = 0;
+};
+
+MenuFigures MeasureMenus(kv::x11::X11Platform& p, User& user, kv::bench::BenchProbe& probe,
+                         int presses) {
+    MenuFigures f;
+    auto& windows = p.GetWindows();
+    auto menuInFront = [&] { return windows.Title(windows.Foreground()) == "Choose A Macro"; };
+    for (int i = 0; i < presses; ++i) {
+        if (!kv::bench::WaitUntil(
+                p.Pump(), [&] { return windows.Foreground() == probe.Window(); }, 2000ms))
+            windows.Activate(probe.Window());
+        const std::size_t before = probe.Count();
+        const auto press = user.PressMenu();
+        if (!kv::bench::WaitUntil(p.Pump(), menuInFront, 2000ms)) {
+            ++f.lost;
+            continue;
+        }
+        f.shown.push_back(Ms(Clock::now() - press));
+        // A person reads the menu a moment before choosing.
+        user.Wait(20ms);
+        const auto choose = user.PressZero();
+        if (!kv::bench::WaitUntil(
+                p.Pump(), [&] { return probe.Count() > before; }, 1000ms)) {
+            ++f.lost;
+            continue;
+        }
+        f.played.push_back(Ms(probe.Arrival(before) - choose));
+        user.Wait(40ms);
+        if (probe.Count() != before + 1 || probe.Text().back() != 'x')
+            ++f.wrong;
     }
     return f;
 }
@@ -215,7 +271,9 @@ int main(int argc, char** argv) {
     const std::string file = home + "/bench.kvn";
     if (kv::e2e::RunCommand({kvnPath, "new", file}) != 0 ||
         kv::e2e::RunCommand({kvnPath, "add", file, "-n", "X", "-k", "Ctrl+Alt+N", "-t", "x"}) !=
-            0) {
+            0 ||
+        kv::e2e::RunCommand(
+            {kvnPath, "add", file, "-n", "Menu", "-k", "Ctrl+Alt+M", "--menu", "5"}) != 0) {
         std::fprintf(stderr, "kvn could not make the macro file\n");
         return 1;
     }
@@ -223,6 +281,7 @@ int main(int argc, char** argv) {
     std::ofstream(bindings) << "\"xdotool type x\"\n  Control+Alt + n\n";
 
     const std::vector<Way> ways = {{"at once", false}, {"person's way", true}};
+    MenuFigures menus;
     auto run = [&](const std::string& tool, const std::vector<std::string>& command) {
         std::vector<Figures> results;
         kv::e2e::Child daemon(command);
@@ -252,6 +311,8 @@ int main(int argc, char** argv) {
         user.Wait(300ms);
         for (const Way& way : ways)
             results.push_back(Measure(*platform, user, probe, tool, way, presses));
+        if (tool == "keyvane")
+            menus = MeasureMenus(*platform, user, probe, std::max(1, presses / 2));
         daemon.Stop();
         return results;
     };
@@ -279,6 +340,19 @@ int main(int argc, char** argv) {
                 "burst. At start-up: %zu rounds of two presses, the median and p99 of the "
                 "first.\n",
                 startUps.fromPress.size());
+    std::printf("\nPopup menu, %d presses of Ctrl+Alt+M at once, then its key \"0\": "
+                "milliseconds\n",
+                std::max(1, presses / 2));
+    std::printf("%-36s %8s %8s\n", "", "median", "p99");
+    std::printf("%-36s %8.2f %8.2f\n", "hot key to the menu mapped, in front",
+                Percentile(menus.shown, 0.5), Percentile(menus.shown, 0.99));
+    std::printf("%-36s %8.2f %8.2f\n", "item key to the first character",
+                Percentile(menus.played, 0.5), Percentile(menus.played, 0.99));
+    std::printf("lost %d, wrong %d\n", menus.lost, menus.wrong);
+    const bool menusMet = menus.lost == 0 && menus.wrong == 0 && !menus.shown.empty() &&
+                          Percentile(menus.shown, 0.5) < 50 && Percentile(menus.played, 0.5) < 5;
+    std::printf("Menu targets (shown < 50 ms, played < 5 ms after the key, none lost): %s\n\n",
+                menusMet ? "met" : "NOT met");
     bool met = false;
     if (results.size() >= 2) {
         const Figures& once = results[0];
@@ -301,5 +375,5 @@ int main(int argc, char** argv) {
     std::printf("Targets (none lost or wrong, at start-up too; median < 1 ms at once, < 5 ms "
                 "after the release the person's way): %s\n",
                 met ? "met" : "NOT met");
-    return met ? 0 : 1;
+    return met && menusMet ? 0 : 1;
 }
