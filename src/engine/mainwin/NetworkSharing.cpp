@@ -1,0 +1,260 @@
+#include "engine/mainwin/NetworkSharing.h"
+
+#include "engine/core/Ansi.h"
+#include "engine/core/DateTime.h"
+
+#include <bit>
+#include <cstring>
+
+namespace kv {
+
+std::string EncodeSyncRecord(const SyncRecord& r) {
+    std::string b(kSyncRecordSize, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[static_cast<std::size_t>(i)] = static_cast<char>((r.counter >> (8 * i)) & 0xFF);
+    b[4] = static_cast<char>(r.state & 0xFF);
+    b[5] = static_cast<char>(r.state >> 8);
+    const auto bits = std::bit_cast<std::uint64_t>(r.heartbeat);
+    for (int i = 0; i < 8; ++i)
+        b[static_cast<std::size_t>(6 + i)] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    return b;
+}
+
+std::optional<SyncRecord> DecodeSyncRecord(const std::string& bytes) {
+    if (bytes.size() < kSyncRecordSize)
+        return std::nullopt;
+    auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])); };
+    SyncRecord r;
+    r.counter = static_cast<std::uint32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+    r.state = static_cast<std::uint16_t>(byte(4) | byte(5) << 8);
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        bits |= byte(6 + i) << (8 * i);
+    r.heartbeat = std::bit_cast<double>(bits);
+    return r;
+}
+
+std::string SyncFileName(const std::string& macroFile) {
+    return macroFile.substr(0, macroFile.size() < 3 ? 0 : macroFile.size() - 3) + "MAS";
+}
+
+std::string SyncGuardName(const std::string& macroFile) {
+    return SyncFileName(macroFile) + ".guard";
+}
+
+namespace {
+
+// The guard for one read-check-write; released before any message is shown, so a copy
+// never keeps the others waiting while its user reads.
+class GuardScope {
+public:
+    GuardScope(SyncFiles& files, const std::string& path) : files_(files), path_(path) {
+        held_ = files_.Guard(path_, &error_);
+    }
+    ~GuardScope() { Release(); }
+    GuardScope(const GuardScope&) = delete;
+    GuardScope& operator=(const GuardScope&) = delete;
+    bool Held() const { return held_; }
+    const std::string& Error() const { return error_; }
+    void Release() {
+        if (held_)
+            files_.Unguard(path_);
+        held_ = false;
+    }
+
+private:
+    SyncFiles& files_;
+    std::string path_;
+    std::string error_;
+    bool held_ = false;
+};
+
+} // namespace
+
+NetworkLock::NetworkLock(const Settings& settings, SyncFiles& files, Clock& clock,
+                         Prompts& prompts, NetworkHost& host)
+    : settings_(settings), files_(files), clock_(clock), prompts_(prompts), host_(host) {}
+
+NetworkLock::Outcome NetworkLock::ReadRecord(std::string* bytesRead) {
+    const std::string path = AnsiToUtf8(SyncFileName(MacroFile()));
+    std::string bytes, error;
+    switch (files_.ReadRecord(path, bytes, &error)) {
+    case SyncFiles::Read::Ok:
+        record_ = *DecodeSyncRecord(bytes);
+        damage_.clear();
+        return Outcome::Read;
+    case SyncFiles::Read::Missing:
+        record_.counter = 1;
+        record_.state = kSyncFree;
+        damage_.clear();
+        WriteSyncRecord();
+        return Outcome::Read;
+    case SyncFiles::Read::Torn:
+        damage_ = "The sync file " + SyncFileName(MacroFile()) + " is damaged: it holds " +
+                  std::to_string(bytes.size()) + " of its 14 bytes.  The macro file is not " +
+                  "changed until the sync file is whole again.";
+        break;
+    case SyncFiles::Read::Failed:
+        damage_ = "The sync file " + SyncFileName(MacroFile()) + " cannot be read (" +
+                  Utf8ToAnsi(error) + ").  The macro file is not changed until it can be read.";
+        break;
+    }
+    if (bytesRead)
+        *bytesRead = "damaged:" + bytes;
+    return Outcome::Damaged;
+}
+
+bool NetworkLock::WriteSyncRecord() {
+    std::string error;
+    if (files_.WriteRecord(AnsiToUtf8(SyncFileName(MacroFile())), EncodeSyncRecord(record_),
+                           &error))
+        return true;
+    writeError_ = "The sync file " + SyncFileName(MacroFile()) + " cannot be written (" +
+                  Utf8ToAnsi(error) + ").";
+    return false;
+}
+
+void NetworkLock::ReadSyncRecord() {
+    if (!settings_.networkMode)
+        return;
+    watched_.reset();
+    if (ReadRecord(nullptr) == Outcome::Read) {
+        remembered_ = record_.counter;
+        damageReported_ = false;
+    } else {
+        ReportDamage();
+    }
+}
+
+void NetworkLock::ReportDamage() {
+    // Once until the file is read whole again: every later try says only "in use".
+    if (damageReported_)
+        return (void)prompts_.ShowMessage(kFileInUseText, "Error");
+    damageReported_ = true;
+    prompts_.ShowMessage(damage_, "Error");
+}
+
+bool NetworkLock::Watch(const std::string& seen) {
+    const auto now = clock_.Ticks();
+    if (watched_ != seen) {
+        watched_ = seen;
+        watchedSince_ = now;
+        return false;
+    }
+    return now - watchedSince_ >= kSilentHolder;
+}
+
+NetworkLock::Verdict NetworkLock::Decide() {
+    GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
+    if (!guard.Held()) {
+        if (guard.Error().empty())
+            return Verdict::InUse;
+        writeError_ = "The sync file's folder cannot be written (" + Utf8ToAnsi(guard.Error()) +
+                      ").";
+        return Verdict::WriteFailed;
+    }
+    std::string seen;
+    if (ReadRecord(&seen) == Outcome::Damaged) {
+        if (!Watch(seen))
+            return Verdict::Damaged;
+        // Nobody has mended it for a minute: the last counter it still holds, if any.
+        const std::string body = seen.substr(std::strlen("damaged:"));
+        std::uint32_t counter = remembered_;
+        if (body.size() >= 4) {
+            const auto torn = *DecodeSyncRecord(body + std::string(kSyncRecordSize, '\0'));
+            counter = std::max(counter, torn.counter);
+        }
+        return Recover(counter) ? Verdict::Changed : Verdict::WriteFailed;
+    }
+    damageReported_ = false;
+    if (record_.state != kSyncLocked) {
+        watched_.reset();
+        if (record_.counter != remembered_)
+            return Verdict::Changed;
+        record_.state = kSyncLocked;
+        record_.heartbeat = ToDayCount(clock_.Now());
+        if (!WriteSyncRecord())
+            return Verdict::WriteFailed;
+        holding_ = true;
+        return Verdict::Go;
+    }
+    if (!Watch(EncodeSyncRecord(record_)))
+        return Verdict::InUse;
+    return Recover(record_.counter) ? Verdict::Changed : Verdict::WriteFailed;
+}
+
+bool NetworkLock::Recover(std::uint32_t counter) {
+    record_.counter = counter + 1;
+    record_.state = kSyncFree;
+    record_.heartbeat = ToDayCount(clock_.Now());
+    watched_.reset();
+    return WriteSyncRecord();
+}
+
+bool NetworkLock::FileInUse() {
+    if (!settings_.networkMode || holding_)
+        return false;
+    switch (Decide()) {
+    case Verdict::Go:
+        host_.HeartbeatTimer(true);
+        return false;
+    case Verdict::InUse:
+        prompts_.ShowMessage(kFileInUseText, "Error");
+        return true;
+    case Verdict::Damaged:
+        ReportDamage();
+        return true;
+    case Verdict::WriteFailed:
+        prompts_.ShowMessage(writeError_, "Error");
+        return true;
+    case Verdict::Changed:
+        break;
+    }
+    prompts_.ShowMessage(kFileChangedText, "Notice");
+    remembered_ = record_.counter;
+    host_.ReloadMacroFile();
+    return true;
+}
+
+void NetworkLock::ReleaseSyncFile(bool changed) {
+    // Only the holder frees the lock: a command that was refused must not free another
+    // copy's.
+    if (!holding_)
+        return;
+    holding_ = false;
+    host_.HeartbeatTimer(false);
+    record_.counter += changed ? 1 : 0;
+    record_.state = kSyncFree;
+    remembered_ = record_.counter;
+    // The holder writes even when the guard stays taken: a free lock must reach the file.
+    GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
+    if (!WriteSyncRecord())
+        prompts_.ShowMessage(writeError_, "Error");
+}
+
+void NetworkLock::NetTimerTimer() {
+    if (!holding_)
+        return;
+    record_.heartbeat = ToDayCount(clock_.Now());
+    GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
+    // A beat that misses the guard comes again in 30 seconds.
+    if (guard.Held())
+        WriteSyncRecord();
+}
+
+void NetworkLock::SyncTimerTimer() {
+    if (!settings_.networkMode || !settings_.autoSync || settings_.syncMinutes <= 0)
+        return;
+    if (++syncTicks_ < settings_.syncMinutes)
+        return;
+    syncTicks_ = 0;
+    if (holding_)
+        return;
+    // The counter before the reload: the file loaded is at least that version, so the next
+    // command does not reload it once more.
+    if (ReadRecord(nullptr) == Outcome::Read && record_.state != kSyncLocked)
+        remembered_ = record_.counter;
+    host_.ReloadMacroFile();
+}
+
+} // namespace kv

@@ -1,0 +1,34 @@
+#pragma once
+// The sync file beside a shared macro file, and the short-lived guard file that makes
+// reading, checking and writing it one step among several machines. Paths are the file
+// system's own (UTF-8).
+
+#include <string>
+
+namespace kv {
+
+class SyncFiles {
+public:
+    virtual ~SyncFiles() = default;
+
+    enum class Read {
+        Ok,      // `bytes` holds the file's first 14 bytes
+        Missing, // there is no such file
+        Torn,    // the file holds fewer than 14 bytes; `bytes` holds them
+        Failed,  // the file exists but cannot be read; `error` says why
+    };
+    virtual Read ReadRecord(const std::string& path, std::string& bytes, std::string* error) = 0;
+
+    // Replaces the file's contents with `bytes` so that a reader sees either the old record
+    // or the new one, never a part. False with the reason.
+    virtual bool WriteRecord(const std::string& path, const std::string& bytes,
+                             std::string* error) = 0;
+
+    // Takes the guard `path` for the few milliseconds of a read-check-write, waiting a
+    // little while another copy holds it. False when it stays taken (`error` empty) or the
+    // folder cannot be written (`error` says why).
+    virtual bool Guard(const std::string& path, std::string* error) = 0;
+    virtual void Unguard(const std::string& path) = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,248 @@
+// Copies of Keyvane sharing one macro file: the sync record and its guard on real files,
+// each copy with its own clock, prompts and reloads.
+
+#include "engine/mainwin/NetworkSharing.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/RecordingPrompts.h"
+#include "platform/posix/PosixSyncFiles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+using namespace std::chrono_literals;
+using namespace kv;
+
+namespace {
+
+struct Copy : NetworkHost {
+    explicit Copy(const std::string& macroFile) {
+        settings.currentFile = macroFile;
+        settings.networkMode = true;
+    }
+    void ReloadMacroFile() override { ++reloads; }
+    void HeartbeatTimer(bool on) override { beating = on; }
+
+    // The last message's text, and forgets them all.
+    std::string Said() {
+        const auto& r = prompts.Records();
+        std::string text = r.empty() ? "" : r.back().caption + ": " + r.back().text;
+        prompts.Clear();
+        return text;
+    }
+
+    Settings settings;
+    posix::PosixSyncFiles files;
+    fake::FakeClock clock;
+    fake::RecordingPrompts prompts;
+    int reloads = 0;
+    bool beating = false;
+    NetworkLock lock{settings, files, clock, prompts, *this};
+};
+
+class NetworkSharing : public ::testing::Test {
+protected:
+    std::string Macro() const { return dir.File("work.kvn"); }
+    std::string Sync() const { return dir.File("work.MAS"); }
+    SyncRecord OnDisk() const {
+        const auto b = test::ReadBytes(Sync());
+        return *DecodeSyncRecord(std::string(b.begin(), b.end()));
+    }
+    test::TempDir dir;
+};
+
+const std::string kInUse = std::string("Error: ") + kFileInUseText;
+const std::string kChanged = std::string("Notice: ") + kFileChangedText;
+
+TEST(SyncRecord, FourteenBytesLittleEndianAndTheNameBesideTheMacroFile) {
+    const SyncRecord r{0x01020304, kSyncLocked, 46366.5};
+    const std::string b = EncodeSyncRecord(r);
+    ASSERT_EQ(b.size(), 14u);
+    EXPECT_EQ(b.substr(0, 6), std::string("\x04\x03\x02\x01\x01\x00", 6));
+    EXPECT_EQ(DecodeSyncRecord(b), r);
+    EXPECT_EQ(DecodeSyncRecord(b + "extra"), r);
+    EXPECT_EQ(DecodeSyncRecord(b.substr(0, 13)), std::nullopt);
+    EXPECT_EQ(SyncFileName("/share/team/work.kvn"), "/share/team/work.MAS");
+    EXPECT_EQ(SyncFileName("/share/TEAM.KVN"), "/share/TEAM.MAS");
+    EXPECT_EQ(SyncFileName("ab"), "MAS");
+}
+
+TEST_F(NetworkSharing, WithNetworkModeOffNothingIsReadOrWritten) {
+    Copy a(Macro());
+    a.settings.networkMode = false;
+    a.lock.ReadSyncRecord();
+    EXPECT_FALSE(a.lock.FileInUse());
+    a.lock.ReleaseSyncFile(true);
+    a.lock.SyncTimerTimer();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// Two copies through the whole protocol: take, refuse, heartbeat, release with and without
+// a change, the changed-file reload, and the takeover of a holder that went silent.
+TEST_F(NetworkSharing, TwoCopiesTakeTurnsAndNeverBothHoldTheLock) {
+    Copy a(Macro()), b(Macro());
+    a.lock.ReadSyncRecord();
+    EXPECT_EQ(OnDisk(), (SyncRecord{1, kSyncFree, 0}));
+    b.lock.ReadSyncRecord();
+
+    EXPECT_FALSE(a.lock.FileInUse());
+    EXPECT_TRUE(a.beating);
+    EXPECT_EQ(OnDisk().state, kSyncLocked);
+    EXPECT_TRUE(b.lock.FileInUse());
+    EXPECT_EQ(b.Said(), kInUse);
+
+    // A's heartbeat keeps the lock alive however long B waits.
+    for (int beat = 0; beat < 6; ++beat) {
+        a.clock.Advance(30s);
+        b.clock.Advance(30s);
+        a.lock.NetTimerTimer();
+        EXPECT_TRUE(b.lock.FileInUse());
+        EXPECT_EQ(b.Said(), kInUse);
+    }
+
+    // A cancelled: the lock is free, the counter unchanged; B takes it and changes the file.
+    a.lock.ReleaseSyncFile(false);
+    EXPECT_FALSE(a.beating);
+    EXPECT_EQ(OnDisk().counter, 1u);
+    EXPECT_FALSE(b.lock.FileInUse());
+    b.lock.ReleaseSyncFile(true);
+    EXPECT_EQ(OnDisk(), (SyncRecord{2, kSyncFree, OnDisk().heartbeat}));
+
+    // A's next command reloads and does nothing; its repeat goes on.
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_EQ(a.Said(), kChanged);
+    EXPECT_EQ(a.reloads, 1);
+    EXPECT_FALSE(a.lock.FileInUse());
+
+    // A is ended holding the lock. B is refused until it has watched the same heartbeat for
+    // a minute on its own clock, whatever the time of day says; then the lock is freed with
+    // the counter raised (A may have written) and B reloads before it changes anything.
+    b.lock.ReadSyncRecord(); // B loaded the file A changed last
+    EXPECT_TRUE(b.lock.FileInUse());
+    b.clock.Advance(59s);
+    EXPECT_TRUE(b.lock.FileInUse());
+    EXPECT_EQ(b.Said(), kInUse);
+    b.clock.Advance(1s);
+    EXPECT_TRUE(b.lock.FileInUse());
+    EXPECT_EQ(b.Said(), kChanged);
+    EXPECT_EQ(b.reloads, 1);
+    EXPECT_EQ(OnDisk().counter, 3u);
+    EXPECT_EQ(OnDisk().state, kSyncFree);
+    EXPECT_FALSE(b.lock.FileInUse());
+    EXPECT_TRUE(b.lock.Holding());
+
+    // A refused command's release never frees another copy's lock.
+    Copy c(Macro());
+    c.lock.ReadSyncRecord();
+    EXPECT_TRUE(c.lock.FileInUse());
+    c.lock.ReleaseSyncFile(true);
+    EXPECT_EQ(OnDisk().state, kSyncLocked);
+    EXPECT_EQ(OnDisk().counter, 3u);
+}
+
+TEST_F(NetworkSharing, ATornSyncFileIsReportedOnceAndMendedAfterAMinute) {
+    Copy a(Macro());
+    a.lock.ReadSyncRecord();
+    ASSERT_EQ(::truncate(Sync().c_str(), 7), 0); // a crash in the middle of a write
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_NE(a.Said().find("is damaged: it holds 7 of its 14 bytes"), std::string::npos);
+    a.clock.Advance(30s);
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_EQ(a.Said(), kInUse);
+    EXPECT_EQ(test::ReadBytes(Sync()).size(), 7u);
+    a.clock.Advance(30s);
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_EQ(a.Said(), kChanged);
+    EXPECT_EQ(OnDisk().counter, 2u);
+    EXPECT_FALSE(a.lock.FileInUse());
+
+    // An unreadable one is no lock to take either.
+    a.lock.ReleaseSyncFile(false);
+    std::filesystem::remove(Sync());
+    std::filesystem::create_directory(Sync());
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_NE(a.Said().find("cannot be read"), std::string::npos);
+}
+
+TEST_F(NetworkSharing, AGuardHeldElsewhereIsWaitedForAndALeftoverOneCleared) {
+    Copy a(Macro());
+    a.lock.ReadSyncRecord();
+    const std::string guard = SyncGuardName(Macro());
+    // Another copy in the middle of its read-check-write.
+    { std::ofstream(guard) << ""; }
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_EQ(a.Said(), kInUse);
+    EXPECT_FALSE(a.lock.Holding());
+    // The same guard an hour old: its copy died holding it.
+    const utimbuf old{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    ASSERT_EQ(::utime(guard.c_str(), &old), 0);
+    EXPECT_FALSE(a.lock.FileInUse());
+    a.lock.ReleaseSyncFile(true);
+    EXPECT_FALSE(std::filesystem::exists(guard));
+    // Nothing but the two files is left beside the macro file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(NetworkSharing, AutoSyncReloadsEverySyncMinutesButNotWhileHoldingTheLock) {
+    Copy a(Macro());
+    a.settings.syncMinutes = 2;
+    a.lock.ReadSyncRecord();
+    a.lock.SyncTimerTimer();
+    EXPECT_EQ(a.reloads, 0);
+    a.lock.SyncTimerTimer();
+    EXPECT_EQ(a.reloads, 1);
+    ASSERT_FALSE(a.lock.FileInUse());
+    a.lock.SyncTimerTimer();
+    a.lock.SyncTimerTimer();
+    EXPECT_EQ(a.reloads, 1);
+    a.lock.ReleaseSyncFile(false);
+    a.settings.autoSync = false;
+    for (int i = 0; i < 5; ++i)
+        a.lock.SyncTimerTimer();
+    EXPECT_EQ(a.reloads, 1);
+}
+
+// Copies in separate processes all try at the same instant: exactly one takes the lock.
+TEST_F(NetworkSharing, OfEightProcessesStartingAtOnceExactlyOneTakesTheLock) {
+    {
+        Copy first(Macro());
+        first.lock.ReadSyncRecord();
+    }
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 8; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            Copy copy(Macro());
+            copy.lock.ReadSyncRecord();
+            char c;
+            (void)::read(go[0], &c, 1); // every child starts when the pipe closes
+            ::_exit(copy.lock.FileInUse() ? 1 : 0);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    int took = 0;
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        took += WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(took, 1);
+    EXPECT_EQ(OnDisk().state, kSyncLocked);
+}
+
+} // namespace
