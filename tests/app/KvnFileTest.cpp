@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,50 @@ TEST_F(KvnFile, AddMenuStoresItsOptionsAndItemsAndShowPrintsThem) {
     }
     EXPECT_NE(Kvn("list " + File()).out.find("9\tCtrl+M\tTools\tPopup Menu\ton\n"),
               std::string::npos);
+}
+
+// With the profile's Network Mode on, kvn add takes the shared file's lock as Keyvane does:
+// it raises the counter after a change, is refused while another copy holds a live lock,
+// waits for it with --wait, and two loops of adds at once lose nothing.
+TEST_F(KvnFile, AddHonoursTheLockOfASharedFile) {
+    ASSERT_EQ(Kvn("new " + File()).status, 0);
+    ASSERT_EQ(Kvn("add " + File() + " -k Ctrl+1 -t a").status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("work.MAS"))); // Network Mode off
+
+    std::filesystem::create_directories(dir.File("config"));
+    std::ofstream(dir.File("config/KVDEF.INI")) << "[Network]\nNetwork Mode=Yes\n";
+    ASSERT_EQ(Kvn("add " + File() + " -k Ctrl+2 -t b").status, 0);
+    auto sync = test::ReadBytes(dir.File("work.MAS"));
+    ASSERT_EQ(sync.size(), 14u);
+    EXPECT_EQ(sync[0], 2); // made at 1, raised by the change
+    EXPECT_EQ(sync[4], 2); // free
+
+    // Another copy holds the lock and is alive.
+    const std::string locked("\x07\0\0\0\x01\0\0\0\0\0\0\0\0\0", 14);
+    std::ofstream(dir.File("work.MAS"), std::ios::binary) << locked;
+    const auto before = test::ReadBytes(dir.File("work.kvn"));
+    auto r = Kvn("add " + File() + " -k Ctrl+3 -t c");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: Macro File in use by another user.  Please try again later.\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("work.kvn")), before);
+
+    // It frees the lock, having changed the file, half a second later.
+    const std::string freed("\x08\0\0\0\x02\0\0\0\0\0\0\0\0\0", 14);
+    std::ofstream(dir.File("freed"), std::ios::binary) << freed;
+    r = Kvn("add " + File() + " -k Ctrl+3 -t c --wait 10 & sleep 0.5; mv " +
+            ShellQuote(dir.File("freed")) + " " + ShellQuote(dir.File("work.MAS")) + "; wait");
+    EXPECT_EQ(r.out, "7\n") << r.err;
+    EXPECT_EQ(test::ReadBytes(dir.File("work.MAS"))[0], 9);
+
+    // Two loops of 15 adds each, at once.
+    const std::string loop = "for i in $(seq 15); do " + ShellQuote(KVN_PATH) + " add " + File() +
+                             " -w t$0$i -t x --wait 30 >/dev/null || echo failed; done";
+    r = Kvn("hotkeys >/dev/null; KEYVANE_HOME=" + ShellQuote(dir.Path().string()) + " sh -c " +
+            ShellQuote(loop) + " a & KEYVANE_HOME=" + ShellQuote(dir.Path().string()) +
+            " sh -c " + ShellQuote(loop) + " b; wait");
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("work.kvn")), 37 * kRecordSize);
+    EXPECT_EQ(test::ReadBytes(dir.File("work.MAS"))[0], 39);
 }
 
 } // namespace

@@ -29,7 +29,12 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
           {platform.GetInput(), platform.GetWindows(), platform.GetDesktop(), screenSaver, clock_},
           settings, block, file_, player_, state_),
       gate_(state_, block, [this](const HeldInput& input) { Deliver(input); }),
-      capture_(block, file_, captureFiles_, paths.dataDir) {
+      capture_(block, file_, captureFiles_, paths.dataDir),
+      netLock_(settings, syncFiles_, clock_, prompts_, *this) {
+    netTimer_.setInterval(30000);
+    QObject::connect(&netTimer_, &QTimer::timeout, this, [this] { netLock_.NetTimerTimer(); });
+    syncTimer_.setInterval(60000);
+    QObject::connect(&syncTimer_, &QTimer::timeout, this, [this] { netLock_.SyncTimerTimer(); });
     capture_.onRecording = [this](bool on) {
         if (hook_)
             hook_->SetCapturing(on);
@@ -72,6 +77,9 @@ void KeyvaneApp::Start(const CommandLine& args) {
     if (args.file && std::filesystem::is_regular_file(AnsiToUtf8(*args.file), ec))
         settings_.currentFile = *args.file;
     file_.LoadMacroFile(settings_.currentFile);
+    netLock_.ReadSyncRecord();
+    if (settings_.networkMode && settings_.autoSync)
+        syncTimer_.start();
 
     ui::MainWinCallbacks callbacks;
     callbacks.checkAndSetTime = [this] { CheckAndSetTime(); };
@@ -91,12 +99,20 @@ void KeyvaneApp::Start(const CommandLine& args) {
     };
     callbacks.stopCapture = [this] { EndCapture(); };
     callbacks.closed = [] { QApplication::quit(); };
+    callbacks.networkChanged = [this](const NetworkChange& change) {
+        if (change.resetTicks)
+            netLock_.ResetSyncTicks();
+        if (change.syncTimer)
+            syncTimer_.start();
+        else
+            syncTimer_.stop();
+    };
     const BrowseMode mode = args.browseAll ? BrowseMode::BrowseAll
                             : args.browse  ? BrowseMode::Browse
                                            : BrowseMode::Off;
     window_ = std::make_unique<ui::MainWin>(
         ui::MainWinParts{settings_, block_, file_, prompts_, clock_, paths_.ProfileFile(),
-                         Utf8ToAnsi(paths_.dataDir + "/Icons"), mode, hook_, this, nullptr, nullptr,
+                         Utf8ToAnsi(paths_.dataDir + "/Icons"), mode, hook_, this, &netLock_, nullptr,
                          &platform_.GetWindows(), &capture_,
                          [this] { return player_.Finder().GetTopProgram(); }},
         std::move(callbacks));
@@ -340,6 +356,20 @@ void KeyvaneApp::SwapMacroFile(const std::string& path) {
         window_->SwapMacroFile(path);
 }
 
+void KeyvaneApp::ReloadMacroFile() {
+    if (window_)
+        window_->ReloadMacroFile();
+    else
+        file_.LoadMacroFile(settings_.currentFile);
+}
+
+void KeyvaneApp::HeartbeatTimer(bool on) {
+    if (on)
+        netTimer_.start();
+    else
+        netTimer_.stop();
+}
+
 void KeyvaneApp::Shutdown() {
     if (closing_)
         return;
@@ -351,6 +381,10 @@ void KeyvaneApp::Shutdown() {
     // Ended in the middle of a capture: what was recorded is kept in its macro.
     if (const auto ended = capture_.End(clock_.Now()))
         file_.WriteMacroRecord(ended->place, ended->rec);
+    // Ended while changing a shared file: the others take it as changed and reload.
+    netLock_.ReleaseSyncFile(true);
+    netTimer_.stop();
+    syncTimer_.stop();
     scheduler_.AllowScreenSaver();
     if (window_)
         window_->SaveStretchDim();

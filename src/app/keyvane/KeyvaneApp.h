@@ -12,11 +12,13 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SharedBlock.h"
+#include "engine/mainwin/NetworkSharing.h"
 #include "engine/player/Player.h"
 #include "engine/ports/Hook.h"
 #include "engine/ports/ScreenSaver.h"
 #include "platform/posix/PosixCaptureFiles.h"
 #include "platform/posix/PosixFiles.h"
+#include "platform/posix/PosixSyncFiles.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/x11/X11Platform.h"
 #include "ui/QtPrompts.h"
@@ -31,7 +33,11 @@
 
 namespace kv {
 
-class KeyvaneApp : public QObject, public HookListener, public DispatchHost, public AppWindow {
+class KeyvaneApp : public QObject,
+                   public HookListener,
+                   public DispatchHost,
+                   public AppWindow,
+                   public NetworkHost {
 public:
     KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBlock& block,
                x11::X11Platform& platform, Hook* hook, ScreenSaver& screenSaver);
@@ -69,6 +75,10 @@ public:
     void HideMainWindow() override;
     void SwapMacroFile(const std::string& path) override;
 
+    // NetworkHost
+    void ReloadMacroFile() override;
+    void HeartbeatTimer(bool on) override;
+
 private:
     void CheckAndSetTime();
     void Tick();
@@ -101,6 +111,10 @@ private:
     InputGate gate_;
     posix::PosixCaptureFiles captureFiles_;
     Capture capture_;
+    posix::PosixSyncFiles syncFiles_;
+    NetworkLock netLock_;
+    QTimer netTimer_;  // the heartbeat of a held lock
+    QTimer syncTimer_; // a minute: the periodic reload of a shared file
     std::unique_ptr<ui::MainWin> window_;
     QTimer myTimer_;
     QTimer timer2_;

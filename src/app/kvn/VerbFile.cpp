@@ -1,6 +1,7 @@
 // kvn new, list, show, add and hotkeys: macro files from the command line.
 
 #include "app/kvn/Kvn.h"
+#include "app/kvn/KvnLock.h"
 
 #include "engine/activation/HotKeys.h"
 #include "engine/activation/MenuBuilder.h"
@@ -180,6 +181,7 @@ struct AddOptions {
     bool menuTray = false;
     std::string menuMode = "names";
     int iconSize = 16;
+    int wait = 0; // seconds to wait for a shared file's lock
 };
 
 std::string ReadTextFile(const std::string& path) {
@@ -241,7 +243,7 @@ kv::PopupMenuOptions MenuOptionsOf(const AddOptions& o) {
 }
 
 // A popup-menu macro, checked as "Build Menu" in Add Macro and the builder check it.
-void AddMenu(const AddOptions& o, LoadedFile& f, int hotKey) {
+void AddMenu(const AddOptions& o, LoadedFile& f, KvnLock& lock, int hotKey) {
     kv::AddChoice choice;
     choice.kind = kv::AddKind::PopupMenu;
     choice.hotKey = hotKey;
@@ -271,6 +273,7 @@ void AddMenu(const AddOptions& o, LoadedFile& f, int hotKey) {
     kv::StoreMenu(rec, menu, places, true);
     rec.active = !o.off;
     f.block.SetMacroCount(f.block.MacroCount() + 1);
+    lock.Changed();
     if (!f.file.WriteMacroRecord(kv::MacroFile::kAppend, rec))
         throw KvnFailed{};
     std::cout << f.block.MacroCount() << '\n';
@@ -283,9 +286,10 @@ void Add(const AddOptions& o) {
         const auto code = kv::HotKeyFromName(ToAnsi(o.hotKey, "the hot key"));
         if (!code)
             throw KvnError("unknown hot key name: " + o.hotKey + " (kvn hotkeys lists them)");
+        KvnLock lock(ToAnsi(o.path, "the file name"), o.wait);
         LoadedFile f(o.path);
         f.Load();
-        AddMenu(o, f, *code);
+        AddMenu(o, f, lock, *code);
         return;
     }
     kv::NewMacro m;
@@ -318,6 +322,8 @@ void Add(const AddOptions& o) {
     m.icon = ToAnsi(o.icon, "the icon name");
     m.active = !o.off;
 
+    // Shared, the file is read only once its lock is held, so nothing read before counts.
+    KvnLock lock(ToAnsi(o.path, "the file name"), o.wait);
     LoadedFile f(o.path);
     f.Load();
     kv::MacroRecord rec = kv::BuildNewMacro(m, f.clock.Now());
@@ -348,6 +354,7 @@ void Add(const AddOptions& o) {
         throw KvnError("not added; pass --yes to use this hot key all the same");
     }
     f.block.SetMacroCount(f.block.MacroCount() + 1);
+    lock.Changed();
     if (!f.file.WriteMacroRecord(kv::MacroFile::kAppend, rec))
         throw KvnFailed{};
     std::cout << f.block.MacroCount() << '\n';
@@ -421,6 +428,11 @@ void AddFileVerbs(CLI::App& app) {
                          ->add_option("--icon-size", add.iconSize,
                                       "The popup menu's icon size in pixels (default 16)")
                          ->check(CLI::IsMember({16, 24, 32, 48, 64}));
+    addCmd
+        ->add_option("--wait", add.wait,
+                     "With Network Mode on: wait up to this many seconds for another copy to "
+                     "free the shared file (default 0)")
+        ->check(CLI::NonNegativeNumber);
     menuTray->needs(menu);
     menuMode->needs(menu);
     iconSize->needs(menu);

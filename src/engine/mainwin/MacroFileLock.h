@@ -14,6 +14,9 @@ public:
 
     // Frees the lock; `changed` tells the other copies that the file was written.
     virtual void ReleaseSyncFile(bool changed) = 0;
+
+    // A macro file was loaded (opened, made, swapped in): the version now in memory.
+    virtual void ReadSyncRecord() {}
 };
 
 // The lock outside Network Mode: always free.

@@ -258,3 +258,31 @@ void NetworkLock::SyncTimerTimer() {
 }
 
 } // namespace kv
+
+namespace kv {
+
+NetworkBoxes NetworkBoxes::From(const Settings& settings) {
+    return {settings.networkMode, settings.autoSync, std::to_string(settings.syncMinutes)};
+}
+
+NetworkChange CloseNetworkConsiderations(Settings& settings, const NetworkBoxes& boxes) {
+    const bool networkBefore = settings.networkMode;
+    const bool autoSyncBefore = settings.autoSync;
+    settings.networkMode = boxes.networkMode;
+    settings.autoSync = boxes.autoSync;
+    const auto first = boxes.minutes.find_first_not_of(' ');
+    const std::string digits =
+        first == std::string::npos ? "" : boxes.minutes.substr(first, boxes.minutes.find_last_not_of(' ') - first + 1);
+    const bool number = !digits.empty() && digits.size() <= 2 &&
+                        digits.find_first_not_of("0123456789") == std::string::npos;
+    settings.syncMinutes = number ? std::stoi(digits) : 0;
+    if (settings.syncMinutes == 0)
+        settings.autoSync = false;
+    NetworkChange change;
+    change.syncTimer = settings.networkMode && settings.autoSync;
+    change.resetTicks = settings.autoSync && !autoSyncBefore;
+    change.readSync = settings.networkMode && !networkBefore;
+    return change;
+}
+
+} // namespace kv

@@ -125,3 +125,23 @@ private:
 };
 
 } // namespace kv
+
+namespace kv {
+
+// `TNetworkConsiderations` ("Network Considerations") without its window: what its boxes
+// show, and what closing it changes.
+struct NetworkBoxes {
+    bool networkMode = false; // "&File Locking of Macro Files"
+    bool autoSync = false;    // "&Automatic Synchronization Updating"
+    std::string minutes;      // "Synchronize every" n "minutes", two digits
+    static NetworkBoxes From(const Settings& settings);
+};
+struct NetworkChange {
+    bool syncTimer = false;  // the sync timer runs from now on
+    bool resetTicks = false; // Auto Sync was just turned on: the minutes count from now
+    bool readSync = false;   // Network Mode was just turned on: read the sync file
+};
+// The settings from the boxes; minutes that are empty, not a number or 0 turn Auto Sync off.
+NetworkChange CloseNetworkConsiderations(Settings& settings, const NetworkBoxes& boxes);
+
+} // namespace kv

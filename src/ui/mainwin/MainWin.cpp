@@ -173,6 +173,12 @@ void MainWin::Reload() {
     SetMenuLastFiles();
 }
 
+void MainWin::ReloadMacroFile() {
+    tray_->ClearMenuTaskIcon();
+    file_.LoadMacroFile(settings_.currentFile);
+    Reload();
+}
+
 void MainWin::RefreshHotKeys() {
     if (hook_)
         hook_->RefreshHotKeys();
@@ -549,6 +555,7 @@ bool MainWin::SwapMacroFile(const std::string& path) {
 
 // New File clears the tray menu of macros and leaves the screen saver alone.
 void MainWin::AfterFileChange(bool screenSaverAndTray) {
+    lock_.ReadSyncRecord();
     tray_->ClearMenuTaskIcon();
     RefreshHotKeys();
     if (screenSaverAndTray && settings_.disableScreenSaver && callbacks_.checkForScreenSaver)

@@ -12,6 +12,7 @@
 #include "engine/core/SharedBlock.h"
 #include "engine/mainwin/ListCommands.h"
 #include "engine/mainwin/MacroFileLock.h"
+#include "engine/mainwin/NetworkSharing.h"
 #include "engine/mainwin/MacroList.h"
 #include "engine/mainwin/MacroOperations.h"
 #include "engine/ports/Clock.h"
@@ -79,6 +80,8 @@ struct MainWinCallbacks {
     std::function<void()> stopCapture;
     // The window closed: the program ends.
     std::function<void()> closed;
+    // "Network Considerations" closed: the sync timer follows its boxes.
+    std::function<void(const NetworkChange&)> networkChanged;
 };
 
 class MainWin : public QMainWindow, private MacroDialogs {
@@ -91,6 +94,9 @@ public:
     // Everything that derives from the macro table after a load: hot key flags and grabs,
     // schedule, screen saver, list, buttons, caption, tray menu, last files.
     void Reload();
+    // Another copy changed the shared macro file: it is loaded again and everything that
+    // derives from it follows.
+    void ReloadMacroFile();
 
     // The File menu once a path is picked (the file dialogs call these), and the
     // last-files item k (1..5). True when the file became current.
@@ -219,6 +225,7 @@ private:
     void MenuNewClick();
     void MenuOpenClick();
     void MenuHideClick();
+    void MenuNetworkClick();
     void MenuTerminateClick();
     void PopTermClick();
     void MenuQuickOverClick();

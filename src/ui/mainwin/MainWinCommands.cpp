@@ -8,6 +8,7 @@
 #include "ui/mainwin/MacroListModel.h"
 #include "ui/mainwin/MacroListView.h"
 #include "ui/mainwin/MainWin.h"
+#include "ui/mainwin/NetworkForm.h"
 
 #include "ui/capture/CaptureDialogs.h"
 #include "ui/mainwin/TrayIcons.h"
@@ -71,6 +72,19 @@ void MainWin::MenuOpenClick() {
         path = dialog.selectedFiles().constFirst();
     }
     DoOpen(Utf8ToAnsi(path.toStdString()));
+}
+
+void MainWin::MenuNetworkClick() {
+    NetworkChange change;
+    {
+        DialogOpen open(*this);
+        change = RunNetworkConsiderations(this, settings_);
+    }
+    if (change.readSync)
+        lock_.ReadSyncRecord();
+    if (callbacks_.networkChanged)
+        callbacks_.networkChanged(change);
+    SaveSettings();
 }
 
 void MainWin::MenuHideClick() {

@@ -108,7 +108,7 @@ void MainWin::BuildMenus() {
     MenuItem(options, "MenuSystemKeys", QStringLiteral("System &Hot Keys"),
              &MainWin::MenuSystemKeysClick);
     MenuItem(options, "MenuRemap", QStringLiteral("&Remap"));
-    MenuItem(options, "MenuNetwork", QStringLiteral("&Network"));
+    MenuItem(options, "MenuNetwork", QStringLiteral("&Network"), &MainWin::MenuNetworkClick);
     options->addSeparator();
     MenuItem(options, "MenuKeyHooks", QStringLiteral("Restore &Keyboard Hooks"),
              &MainWin::MenuKeyHooksClick);

@@ -1,0 +1,40 @@
+#include "app/kvn/KvnLock.h"
+
+#include "app/kvn/Kvn.h"
+#include "engine/core/SettingsFile.h"
+
+#include <chrono>
+#include <thread>
+
+namespace kvn {
+
+KvnLock::KvnLock(const std::string& macroFile, int waitSeconds)
+    : lock_(settings_, files_, clock_, quiet_, *this) {
+    const kv::KeyvanePaths paths = Paths();
+    kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings_);
+    settings_.currentFile = macroFile;
+    lock_.ReadSyncRecord();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+    for (;;) {
+        quiet_.Clear();
+        if (!lock_.FileInUse())
+            return;
+        const kv::fake::PromptRecord said = quiet_.Records().back();
+        // The counter moved: kvn reads the file only now, so it goes on at once.
+        if (said.text == kv::kFileChangedText)
+            continue;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ConsolePrompts prompts;
+            prompts.ShowMessage(said.text, said.caption);
+            throw KvnFailed{};
+        }
+        // Kvn is no event loop: it sleeps between its tries.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
+KvnLock::~KvnLock() {
+    lock_.ReleaseSyncFile(changed_);
+}
+
+} // namespace kvn
