@@ -267,8 +267,8 @@ TEST_F(KvnFile, AddHonoursTheLockOfASharedFile) {
     const std::string loop = "for i in $(seq 15); do " + ShellQuote(KVN_PATH) + " add " + File() +
                              " -w t$0$i -t x --wait 30 >/dev/null || echo failed; done";
     r = Kvn("hotkeys >/dev/null; KEYVANE_HOME=" + ShellQuote(dir.Path().string()) + " sh -c " +
-            ShellQuote(loop) + " a & KEYVANE_HOME=" + ShellQuote(dir.Path().string()) +
-            " sh -c " + ShellQuote(loop) + " b; wait");
+            ShellQuote(loop) + " a & KEYVANE_HOME=" + ShellQuote(dir.Path().string()) + " sh -c " +
+            ShellQuote(loop) + " b; wait");
     EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out << r.err;
     EXPECT_EQ(std::filesystem::file_size(dir.File("work.kvn")), 37 * kRecordSize);
     EXPECT_EQ(test::ReadBytes(dir.File("work.MAS"))[0], 39);

@@ -658,6 +658,36 @@ TEST_F(KeyvaneApp, APopupMenuBuiltInTheDialogsPlaysItsChoicesFromItsHotKeyAndTra
     tray.Stop();
 }
 
+// A shared macro file (Network Mode): while Keyvane's Add Macro is open it holds the lock
+// and kvn is refused; cancelled, the lock is free again; a macro kvn adds then makes
+// Keyvane's next command reload the file, after which the new macro's hot key works.
+TEST_F(KeyvaneApp, ASharedFileIsLockedWhileKeyvaneChangesItAndReloadedAfterAnotherChange) {
+    Profile("[Network]\nNetwork Mode=Yes\n");
+    auto& windows = Platform().GetWindows();
+    const WindowId main = AddMacroOnHotKey("ctrl+alt+g");
+    ASSERT_NE(main, 0u);
+    const std::vector<std::string> add = {"add", file,         "-n", "Shared",
+                                          "-k",  "Ctrl+Alt+1", "-t", "shared"};
+    EXPECT_EQ(Kvn(add), 1);
+    User({"key", "Tab", "sleep", "0.2", "key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    ASSERT_EQ(Kvn(add), 0);
+
+    User({"key", "alt+m", "sleep", "0.3", "key", "a"});
+    ASSERT_TRUE(ForegroundIs("Notice"));
+    User({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    // Reloaded: the repeated command goes on, and the new macro's hot key is Keyvane's.
+    User({"key", "alt+m", "sleep", "0.3", "key", "a"});
+    ASSERT_TRUE(ForegroundIs("Add Macro"));
+    User({"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    ProbeClient probe("Probe window");
+    ASSERT_TRUE(probe.Ready());
+    User({"key", "ctrl+alt+1"});
+    EXPECT_EQ(probe.WaitForText("shared"), "shared");
+}
+
 // "Place in System Tray" with a tray on the desktop (trayer): Keyvane starts as its icon,
 // a click on the icon brings the window, going to another window hides it again, and the
 // icon's menu ends Keyvane.

@@ -23,7 +23,9 @@ std::string EncodeSyncRecord(const SyncRecord& r) {
 std::optional<SyncRecord> DecodeSyncRecord(const std::string& bytes) {
     if (bytes.size() < kSyncRecordSize)
         return std::nullopt;
-    auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])); };
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i]));
+    };
     SyncRecord r;
     r.counter = static_cast<std::uint32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
     r.state = static_cast<std::uint16_t>(byte(4) | byte(5) << 8);
@@ -71,8 +73,8 @@ private:
 
 } // namespace
 
-NetworkLock::NetworkLock(const Settings& settings, SyncFiles& files, Clock& clock,
-                         Prompts& prompts, NetworkHost& host)
+NetworkLock::NetworkLock(const Settings& settings, SyncFiles& files, Clock& clock, Prompts& prompts,
+                         NetworkHost& host)
     : settings_(settings), files_(files), clock_(clock), prompts_(prompts), host_(host) {}
 
 NetworkLock::Outcome NetworkLock::ReadRecord(std::string* bytesRead) {
@@ -149,8 +151,8 @@ NetworkLock::Verdict NetworkLock::Decide() {
     if (!guard.Held()) {
         if (guard.Error().empty())
             return Verdict::InUse;
-        writeError_ = "The sync file's folder cannot be written (" + Utf8ToAnsi(guard.Error()) +
-                      ").";
+        writeError_ =
+            "The sync file's folder cannot be written (" + Utf8ToAnsi(guard.Error()) + ").";
         return Verdict::WriteFailed;
     }
     std::string seen;
@@ -272,7 +274,9 @@ NetworkChange CloseNetworkConsiderations(Settings& settings, const NetworkBoxes&
     settings.autoSync = boxes.autoSync;
     const auto first = boxes.minutes.find_first_not_of(' ');
     const std::string digits =
-        first == std::string::npos ? "" : boxes.minutes.substr(first, boxes.minutes.find_last_not_of(' ') - first + 1);
+        first == std::string::npos
+            ? ""
+            : boxes.minutes.substr(first, boxes.minutes.find_last_not_of(' ') - first + 1);
     const bool number = !digits.empty() && digits.size() <= 2 &&
                         digits.find_first_not_of("0123456789") == std::string::npos;
     settings.syncMinutes = number ? std::stoi(digits) : 0;

@@ -92,8 +92,7 @@ SyncFiles::Read PosixSyncFiles::ReadRecord(const std::string& path, std::string&
 bool PosixSyncFiles::WriteRecord(const std::string& path, const std::string& bytes,
                                  std::string* error) {
     const std::string temp = UniqueName(path, "new");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
         const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
         ::close(fd);
