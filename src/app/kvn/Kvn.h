@@ -2,8 +2,12 @@
 // Shared pieces of the kvn command line: each verb lives in its own file and registers
 // itself on the application.
 
+#include "engine/core/MacroFile.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SharedBlock.h"
 #include "engine/ports/Prompts.h"
+#include "platform/posix/SystemClock.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,6 +45,24 @@ private:
     bool sawError_ = false;
 };
 
+// A macro file loaded as Keyvane loads it, with in-memory tables.
+struct LoadedFile {
+    explicit LoadedFile(const std::string& utf8Path) {
+        settings.currentFile = ToAnsi(utf8Path, "the file name");
+    }
+    kv::Settings settings;
+    kv::OwnedSharedBlock block;
+    ConsolePrompts prompts;
+    kv::posix::SystemClock clock;
+    kv::MacroFile file{settings, block, prompts, clock};
+
+    void Load() {
+        const kv::LoadReport report = file.LoadMacroFile(settings.currentFile);
+        if (!report.opened || prompts.SawError())
+            throw KvnFailed{};
+    }
+};
+
 void AddFileVerbs(CLI::App& app);    // new, list, show, add
 void AddTokensVerb(CLI::App& app);   // tokens
 void AddSettingsVerb(CLI::App& app); // settings
@@ -48,5 +70,6 @@ void AddHotKeysVerb(CLI::App& app);  // hotkeys
 void AddScriptVerbs(CLI::App& app);  // script, unscript
 void AddPlayVerb(CLI::App& app);     // play
 void AddCaptureVerb(CLI::App& app);  // capture
+void AddImportVerbs(CLI::App& app);  // import, export
 
 } // namespace kvn

@@ -28,24 +28,6 @@
 namespace kvn {
 namespace {
 
-// A macro file loaded as Keyvane loads it, with in-memory tables.
-struct LoadedFile {
-    explicit LoadedFile(const std::string& utf8Path) {
-        settings.currentFile = ToAnsi(utf8Path, "the file name");
-    }
-    kv::Settings settings;
-    kv::OwnedSharedBlock block;
-    ConsolePrompts prompts;
-    kv::posix::SystemClock clock;
-    kv::MacroFile file{settings, block, prompts, clock};
-
-    void Load() {
-        const kv::LoadReport report = file.LoadMacroFile(settings.currentFile);
-        if (!report.opened || prompts.SawError())
-            throw KvnFailed{};
-    }
-};
-
 // The name a SYSTEM macro shows whatever its record says, as the list shows it.
 std::string ListedNickname(const kv::MacroRecord& r) {
     if (r.scope == static_cast<unsigned>(kv::Scope::System) && !r.scopeName.empty() &&

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show the help of every verb");
     kvn::AddFileVerbs(app);
+    kvn::AddImportVerbs(app);
     kvn::AddTokensVerb(app);
     kvn::AddSettingsVerb(app);
     kvn::AddHotKeysVerb(app);
