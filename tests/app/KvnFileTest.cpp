@@ -274,4 +274,52 @@ TEST_F(KvnFile, AddHonoursTheLockOfASharedFile) {
     EXPECT_EQ(test::ReadBytes(dir.File("work.MAS"))[0], 39);
 }
 
+// kvn export and import: a round trip through a new file, the places as the import lists
+// them, the clash warning and --yes, and the refusals.
+TEST_F(KvnFile, ExportAndImportCarryMacrosBetweenFiles) {
+    const std::string other = ShellQuote(dir.File("other.kvn"));
+    const std::string out = ShellQuote(dir.File("out.kvn"));
+    ASSERT_EQ(Kvn("new " + File()).status, 0);
+    ASSERT_EQ(Kvn("new " + other).status, 0);
+    ASSERT_EQ(Kvn("add " + File() + " -n One -k Ctrl+1 -t one").status, 0);
+    ASSERT_EQ(Kvn("add " + File() + " -n Two -w two -t two").status, 0);
+    ASSERT_EQ(Kvn("add " + other + " -n Mine -k Ctrl+1 -t mine").status, 0);
+
+    struct Case {
+        std::string args;
+        int status;
+        std::string out, err; // err: a part of standard error
+    };
+    const std::vector<Case> cases = {
+        {"export " + File() + " --to " + out + " --place 6 --place 5", 0, "", ""},
+        {"export " + File() + " --to " + out + " --all", 1, "", "exists; pass --force"},
+        {"export " + File() + " --to " + File() + " --all --force", 1, "",
+         "cannot be the current macro file"},
+        {"export " + File() + " --to " + out + " --place 2 --force", 1, "", "SYSTEM macro"},
+        {"export " + File() + " --to " + out, 2, "", "--place or --all"},
+        // Listed as the import lists them: Two, then One.
+        {"import " + other + " " + out + " --place 2", 1, "",
+         "Warning: A Global Hot Key for Ctrl+1 already exists.  This macro will not be "
+         "imported.\nError: No macros are flagged for import."},
+        {"import " + other + " " + out + " --all", 1, "", "pass --yes"},
+        {"import " + other + " " + out + " --all --yes", 0, "6\n", "Continue import anyway?"},
+        {"import " + other + " " + out + " --place 3", 1, "", "no macro at place 3"},
+        {"import " + other + " " + ShellQuote(dir.File("x.txt")) + " --all", 1, "",
+         "Error: Improper file type selected.  Please choose a different file.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = Kvn(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    const auto listed = Kvn("list " + other).out;
+    EXPECT_NE(listed.find("5\tCtrl+1\tMine\tGLOBAL\ton\n6\ttwo\tTwo\tGLOBAL\ton\n"),
+              std::string::npos)
+        << listed;
+    const auto shown = Kvn("show " + other + " 6").out;
+    EXPECT_EQ(shown.substr(shown.rfind("Text")), "Text: two\n");
+}
+
 } // namespace
