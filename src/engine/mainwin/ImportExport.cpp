@@ -297,6 +297,20 @@ std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>
     return appended;
 }
 
+std::vector<ExportRow> ExportRows(const SharedBlock& block, const Settings& settings) {
+    std::vector<ExportRow> rows;
+    for (int place = 1; place <= block.MacroCount(); ++place) {
+        const auto scope = static_cast<std::uint16_t>(block.Scope(place));
+        if (scope == static_cast<unsigned>(Scope::System))
+            continue;
+        const auto at = static_cast<std::size_t>(place);
+        rows.push_back(
+            {place, ImportRowText(block.Activation(place), settings.names.typeword[at],
+                                  settings.names.nickname[at], scope, block.ScopeName(place))});
+    }
+    return rows;
+}
+
 std::optional<std::string> ExportMacros(const std::string& current, const std::vector<int>& places,
                                         const std::string& target) {
     namespace fs = std::filesystem;

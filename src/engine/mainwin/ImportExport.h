@@ -7,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/MacroFile.h"
 #include "engine/core/MacroRecord.h"
+#include "engine/core/Settings.h"
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/Prompts.h"
 
@@ -72,6 +73,13 @@ std::optional<std::vector<int>> CheckImport(const ImportSource& source, std::vec
 // A source record that cannot be read ends the import (what was appended stays).
 std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>& entries,
                               MacroFile& file, SharedBlock& block, const DateTime& now);
+
+// The export's list: every macro of the current file but the SYSTEM ones, in file order.
+struct ExportRow {
+    int place = 0;
+    std::string text; // as ImportRowText
+};
+std::vector<ExportRow> ExportRows(const SharedBlock& block, const Settings& settings);
 
 // "&Save File": the macros at `places` of the current file, in that order, into a new
 // file at `target` (both Windows-1252), written whole or not at all. Nullopt on success,

@@ -290,6 +290,27 @@ MacroTableRefresh MacroOperations::DoClear() {
     return r;
 }
 
+MacroTableRefresh MacroOperations::DoImport() {
+    // A capture holds the place after the last macro, which an import would take.
+    if (mode_ != BrowseMode::Off || Capturing() || p_.lock.FileInUse())
+        return {};
+    const bool imported = p_.dialogs.RunImport();
+    p_.lock.ReleaseSyncFile(true);
+    if (!imported)
+        return {};
+    const int place = list_.SelectedPlace();
+    list_.FillList(p_.block, p_.settings);
+    Reselect(list_.ReverseSort(place));
+    p_.block.SetHotKeys();
+    MacroTableRefresh r;
+    r.changed = true;
+    r.list = true;
+    r.schedule = true;
+    r.screenSaver = p_.settings.disableScreenSaver;
+    r.trayMenu = true;
+    return r;
+}
+
 MacroTableRefresh MacroOperations::DoCopy() {
     const int place = Begin(Command::Copy);
     if (place == 0)

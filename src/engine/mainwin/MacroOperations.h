@@ -60,6 +60,8 @@ public:
     // `TCapComplete` on a quickly captured macro; it stores the choice in rec itself, with
     // `program` for a Program scope.
     virtual void RunCapComplete(MacroRecord& /*rec*/, const std::string& /*program*/) {}
+    // `TMyImport`; true when macros were appended to the file.
+    virtual bool RunImport() { return false; }
 };
 
 // What the window refreshes after an operation. The list's rows, current row and offered
@@ -118,6 +120,9 @@ public:
     // Gives the selected macro another activation; a SYSTEM macro another hot key.
     // `lockTaken` when the caller holds the lock already; the lock is freed either way.
     MacroTableRefresh DoMove(bool lockTaken = false);
+
+    // "&Import Macros": the import dialog under the lock, which it frees as changed.
+    MacroTableRefresh DoImport();
 
     // `StartACapture`: a quick capture of a new macro with the capture defaults, started by
     // the SYSTEM hot key "Start / Stop Capture".

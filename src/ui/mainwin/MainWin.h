@@ -20,6 +20,7 @@
 #include "engine/ports/Prompts.h"
 #include "engine/ports/Windows.h"
 #include "ui/editing/MacroProperties.h"
+#include "ui/mainwin/ImportExportForms.h"
 
 #include <QMainWindow>
 
@@ -185,6 +186,9 @@ private:
                                                     bool windowScopeForced) override;
     void RunCapComplete(MacroRecord& rec, const std::string& program) override;
     bool RunBuildMenu(MacroRecord& rec) override;
+    bool RunImport() override;
+    // The import and export dialogs' parts, with the file dialogs.
+    ImportExportParts ImportExportDialogParts();
     // What both editors are given: the chooser, the schedule and the icon dialogs.
     ui::EditorParts EditorPartsFor();
     // The open windows' titles, or their programs, for the scope chooser.
@@ -226,6 +230,8 @@ private:
     void MenuOpenClick();
     void MenuHideClick();
     void MenuNetworkClick();
+    void MenuImportClick();
+    void MenuExportClick();
     void MenuTerminateClick();
     void PopTermClick();
     void MenuQuickOverClick();

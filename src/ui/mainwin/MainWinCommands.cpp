@@ -87,6 +87,48 @@ void MainWin::MenuNetworkClick() {
     SaveSettings();
 }
 
+ImportExportParts MainWin::ImportExportDialogParts() {
+    ImportExportParts parts{settings_, block_, file_, prompts_, clock_, {}, {}};
+    parts.pickSource = [this] {
+        DialogOpen open(*this);
+        QFileDialog dialog(this, QStringLiteral("Import Keyvane Files"), CurrentFolder(settings_),
+                           QStringLiteral("Keyvane (*.KVN *.kvn);;Keyvane (*.KV2 *.kv2);;"
+                                          "Typewords (*.TWK *.twk)"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("KVN"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return ToAnsi(dialog.selectedFiles().constFirst());
+    };
+    parts.pickTarget = [this] {
+        DialogOpen open(*this);
+        QFileDialog dialog(this, QStringLiteral("Save Macro File"), CurrentFolder(settings_),
+                           QStringLiteral("Keyvane File (*.KVN *.kvn)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("KVN"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return ToAnsi(dialog.selectedFiles().constFirst());
+    };
+    return parts;
+}
+
+bool MainWin::RunImport() {
+    DialogOpen open(*this);
+    return RunImportDialog(this, ImportExportDialogParts());
+}
+
+void MainWin::MenuImportClick() {
+    AfterOperation(ops_.DoImport());
+}
+
+void MainWin::MenuExportClick() {
+    DialogOpen open(*this);
+    RunExportDialog(this, ImportExportDialogParts());
+}
+
 void MainWin::MenuHideClick() {
     if (settings_.useTray)
         hide();

@@ -58,8 +58,8 @@ void MainWin::BuildMenus() {
     MenuItem(file, "MenuNew", QStringLiteral("&New File"), &MainWin::MenuNewClick);
     MenuItem(file, "MenuOpen", QStringLiteral("&Open File"), &MainWin::MenuOpenClick);
     file->addSeparator();
-    MenuItem(file, "MenuImport", QStringLiteral("&Import Macros"));
-    MenuItem(file, "MenuExport", QStringLiteral("E&xport Macros"));
+    MenuItem(file, "MenuImport", QStringLiteral("&Import Macros"), &MainWin::MenuImportClick);
+    MenuItem(file, "MenuExport", QStringLiteral("E&xport Macros"), &MainWin::MenuExportClick);
     file->addSeparator();
     MenuItem(file, "MenuOutput", QStringLiteral("O&utput Macro Information"));
     MenuItem(file, "MenuPrint", QStringLiteral("&Print Macro List"));
@@ -187,8 +187,10 @@ void MainWin::BuildSpeedPanel() {
     speedPanel_->addSeparator();
     SpeedButton("SpeedSort", QStringLiteral("Sort Order"),
                 QStyle::SP_ToolBarVerticalExtensionButton, &MainWin::MenuSortClick);
-    SpeedButton("ImportSpeed", QStringLiteral("Import Macros"), QStyle::SP_ArrowDown);
-    SpeedButton("ExportSpeed", QStringLiteral("Export Macros"), QStyle::SP_ArrowUp);
+    SpeedButton("ImportSpeed", QStringLiteral("Import Macros"), QStyle::SP_ArrowDown,
+                &MainWin::MenuImportClick);
+    SpeedButton("ExportSpeed", QStringLiteral("Export Macros"), QStyle::SP_ArrowUp,
+                &MainWin::MenuExportClick);
     SpeedButton("PrintSpeed", QStringLiteral("Print Macro List"), QStyle::SP_FileDialogInfoView);
     SpeedButton("HelpSpeed", QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
 }

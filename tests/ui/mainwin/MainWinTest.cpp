@@ -5,9 +5,9 @@
 #include "ui/mainwin/MainWinTestSupport.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QFont>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
