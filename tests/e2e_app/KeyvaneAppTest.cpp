@@ -6,6 +6,8 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -686,6 +688,73 @@ TEST_F(KeyvaneApp, ASharedFileIsLockedWhileKeyvaneChangesItAndReloadedAfterAnoth
     ASSERT_TRUE(probe.Ready());
     User({"key", "ctrl+alt+1"});
     EXPECT_EQ(probe.WaitForText("shared"), "shared");
+}
+
+// Two users' copies of Keyvane (each with a home of its own) on one shared macro file. A
+// switches a macro off; B's next change reloads instead. While A's Add Macro is open, B is
+// told the file is in use. A is killed holding the lock: B takes it over once the holder
+// has been silent long enough (shortened for the test) and, after reloading, changes the
+// file itself.
+TEST_F(KeyvaneApp, TwoCopiesShareAFileAndASilentHolderIsTakenOver) {
+    Add({"-n", "One", "-k", "Ctrl+Alt+1", "-t", "one"});
+    test::TempDir homeB;
+    for (const std::string& h : {home.Path().string(), homeB.Path().string()}) {
+        std::filesystem::create_directories(h + "/config");
+        std::ofstream(h + "/config/KVDEF.INI") << "[Network]\nNetwork Mode=Yes\n";
+    }
+    auto& windows = Platform().GetWindows();
+    auto mainOf = [&](const Child& c) {
+        for (WindowId w : windows.TopLevelWindows())
+            if (windows.Title(w) == "Keyvane (work)" &&
+                windows.ProcessOf(w) == static_cast<int>(c.Pid()))
+                return w;
+        return WindowId{0};
+    };
+    auto command = [&](const Child& c, const std::string& key) {
+        const WindowId w = mainOf(c);
+        windows.Activate(w);
+        ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == w; }));
+        User({"key", "alt+m", "sleep", "0.3", "key", key});
+    };
+    // A box of one copy, answered with Enter.
+    auto answer = [&](const std::string& caption) {
+        ASSERT_TRUE(ForegroundIs(caption));
+        User({"key", "Return"});
+    };
+    auto listed = [&] { return Listed(); };
+
+    keyvane = std::make_unique<Child>(std::vector<std::string>{KEYVANE_PATH, "/F" + file});
+    ASSERT_TRUE(WaitUntil([&] { return mainOf(*keyvane) != 0; }, 10s));
+    ::setenv("KEYVANE_HOME", homeB.Path().c_str(), 1);
+    ::setenv("KEYVANE_TEST_SILENT_HOLDER_MS", "2000", 1);
+    Child b({KEYVANE_PATH, "/F" + file});
+    ::unsetenv("KEYVANE_TEST_SILENT_HOLDER_MS");
+    ::setenv("KEYVANE_HOME", home.Path().c_str(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return mainOf(b) != 0; }, 10s));
+    answer("Warning"); // A holds the hot keys B wants as well
+
+    command(*keyvane, "v"); // Deactivate the first row, One
+    ASSERT_TRUE(WaitUntil([&] { return listed().find("One\tGLOBAL\toff") != std::string::npos; }));
+    command(b, "v");
+    answer("Notice");
+    EXPECT_NE(listed().find("One\tGLOBAL\toff"), std::string::npos);
+
+    command(*keyvane, "a");
+    ASSERT_TRUE(ForegroundIs("Add Macro"));
+    command(b, "v");
+    answer("Error");
+    EXPECT_NE(listed().find("One\tGLOBAL\toff"), std::string::npos);
+
+    ::kill(keyvane->Pid(), SIGKILL);
+    ASSERT_TRUE(keyvane->WaitExit(5s));
+    keyvane.reset();
+    User({"sleep", "2.5"});
+    command(b, "v");
+    answer("Notice"); // taken over: freed, and B reloads first
+    command(b, "v");
+    EXPECT_TRUE(WaitUntil([&] { return listed().find("One\tGLOBAL\ton") != std::string::npos; }))
+        << listed();
+    b.Stop();
 }
 
 // "Place in System Tray" with a tray on the desktop (trayer): Keyvane starts as its icon,

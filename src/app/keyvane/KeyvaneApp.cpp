@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -33,6 +34,9 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
       netLock_(settings, syncFiles_, clock_, prompts_, *this) {
     netTimer_.setInterval(30000);
     QObject::connect(&netTimer_, &QTimer::timeout, this, [this] { netLock_.NetTimerTimer(); });
+    // Only the tests of two running copies set this: they cannot wait a minute.
+    if (const char* wait = std::getenv("KEYVANE_TEST_SILENT_HOLDER_MS"))
+        netLock_.SetSilentHolderForTests(std::chrono::milliseconds(std::atol(wait)));
     syncTimer_.setInterval(60000);
     QObject::connect(&syncTimer_, &QTimer::timeout, this, [this] { netLock_.SyncTimerTimer(); });
     capture_.onRecording = [this](bool on) {

@@ -143,7 +143,7 @@ bool NetworkLock::Watch(const std::string& seen) {
         watchedSince_ = now;
         return false;
     }
-    return now - watchedSince_ >= kSilentHolder;
+    return now - watchedSince_ >= silentHolder_;
 }
 
 NetworkLock::Verdict NetworkLock::Decide() {

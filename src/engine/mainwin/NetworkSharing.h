@@ -62,6 +62,8 @@ class NetworkLock : public MacroFileLock {
 public:
     // A holder silent this long, or a damaged sync file unchanged this long, is gone.
     static constexpr std::chrono::minutes kSilentHolder{1};
+    // Tests of whole programs wait less than a minute for a takeover.
+    void SetSilentHolderForTests(std::chrono::milliseconds wait) { silentHolder_ = wait; }
 
     NetworkLock(const Settings& settings, SyncFiles& files, Clock& clock, Prompts& prompts,
                 NetworkHost& host);
@@ -120,6 +122,7 @@ private:
     std::optional<std::string> watched_;
     std::chrono::milliseconds watchedSince_{0};
     bool damageReported_ = false;
+    std::chrono::milliseconds silentHolder_ = kSilentHolder;
     std::string damage_;     // Windows-1252, as the prompts take it
     std::string writeError_; // Windows-1252
 };
