@@ -192,7 +192,12 @@ void MainWin::MenuCaptureDefaultsClick() {
 }
 
 void MainWin::MenuSystemKeysClick() {
-    if (!RunSystemKeys(0))
+    // It writes the SYSTEM macros' records: a shared file is locked for it as for any change.
+    if (lock_.FileInUse())
+        return;
+    const bool changed = RunSystemKeys(0);
+    lock_.ReleaseSyncFile(changed);
+    if (!changed)
         return;
     block_.SetHotKeys();
     RefreshHotKeys();
