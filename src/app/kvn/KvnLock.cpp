@@ -15,13 +15,14 @@ KvnLock::KvnLock(const std::string& macroFile, int waitSeconds)
     settings_.currentFile = macroFile;
     lock_.ReadSyncRecord();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
-    for (;;) {
+    for (int changes = 0;;) {
         quiet_.Clear();
         if (!lock_.FileInUse())
             return;
         const kv::fake::PromptRecord said = quiet_.Records().back();
-        // The counter moved: kvn reads the file only now, so it goes on at once.
-        if (said.text == kv::kFileChangedText)
+        // The counter moved: kvn reads the file only now, so it tries again at once (as long
+        // as other copies do not keep changing it).
+        if (said.text == kv::kFileChangedText && ++changes < 100)
             continue;
         if (std::chrono::steady_clock::now() >= deadline) {
             ConsolePrompts prompts;

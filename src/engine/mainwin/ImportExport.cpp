@@ -316,10 +316,12 @@ std::optional<std::string> ExportMacros(const std::string& current, const std::v
     namespace fs = std::filesystem;
     if (places.empty())
         return kNothingToExport;
-    std::error_code ec;
+    std::error_code ec, ec2;
     const fs::path to(AnsiToUtf8(target));
-    if (fs::equivalent(to, fs::path(AnsiToUtf8(current)), ec) ||
-        fs::weakly_canonical(to, ec) == fs::weakly_canonical(fs::path(AnsiToUtf8(current)), ec))
+    const fs::path from(AnsiToUtf8(current));
+    const fs::path toName = fs::weakly_canonical(to, ec);
+    const fs::path fromName = fs::weakly_canonical(from, ec2);
+    if (fs::equivalent(to, from, ec) || (!toName.empty() && toName == fromName))
         return std::string("The export file cannot be the current macro file, which the "
                            "export reads.  Please choose a different file.");
     std::string bytes;

@@ -298,13 +298,7 @@ MacroTableRefresh MacroOperations::DoImport() {
     p_.lock.ReleaseSyncFile(true);
     if (!imported)
         return {};
-    const int place = list_.SelectedPlace();
-    list_.FillList(p_.block, p_.settings);
-    Reselect(list_.ReverseSort(place));
-    p_.block.SetHotKeys();
-    MacroTableRefresh r;
-    r.changed = true;
-    r.list = true;
+    MacroTableRefresh r = Shown(list_.SelectedPlace());
     r.schedule = true;
     r.screenSaver = p_.settings.disableScreenSaver;
     r.trayMenu = true;
