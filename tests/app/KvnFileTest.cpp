@@ -322,4 +322,20 @@ TEST_F(KvnFile, ExportAndImportCarryMacrosBetweenFiles) {
     EXPECT_EQ(shown.substr(shown.rfind("Text")), "Text: two\n");
 }
 
+// Two scripts adding macros to one file at once, without Network Mode: every macro arrives
+// whole.
+TEST_F(KvnFile, TwoScriptsAddingAtOnceLoseNothing) {
+    ASSERT_EQ(Kvn("new " + File()).status, 0);
+    const std::string loop = "for i in $(seq 40); do " + ShellQuote(KVN_PATH) + " add " + File() +
+                             " -w t$0$i -t x >/dev/null || echo failed; done";
+    const std::string home = "KEYVANE_HOME=" + ShellQuote(dir.Path().string());
+    const auto r = Kvn("hotkeys >/dev/null; " + home + " sh -c " + ShellQuote(loop) + " a & " +
+                       home + " sh -c " + ShellQuote(loop) + " b; wait");
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("work.kvn")), 84 * kRecordSize);
+    const auto listed = Kvn("list " + File()).out;
+    for (const char* last : {"\tta40\t", "\ttb40\t", "\tta1\t", "\ttb1\t"})
+        EXPECT_NE(listed.find(last), std::string::npos) << last;
+}
+
 } // namespace

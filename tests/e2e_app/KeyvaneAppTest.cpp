@@ -757,6 +757,35 @@ TEST_F(KeyvaneApp, TwoCopiesShareAFileAndASilentHolderIsTakenOver) {
     b.Stop();
 }
 
+// A script adds macros to the file of a running Keyvane (Network Mode off): Keyvane
+// notices, reloads, and the new hot keys work at once; a switch of its own afterwards
+// keeps the script's macros.
+TEST_F(KeyvaneApp, MacrosAScriptAddsWorkAtOnceInTheRunningKeyvane) {
+    Start();
+    ProbeClient probe("Probe window");
+    ASSERT_TRUE(probe.Ready());
+    Add({"-n", "Scripted", "-k", "Ctrl+Alt+7", "-t", "seven"});
+    Add({"-n", "Also", "-k", "Ctrl+Alt+8", "-t", "eight"});
+    bool played = false;
+    for (int i = 0; i < 10 && !played; ++i) {
+        User({"key", "ctrl+alt+7"});
+        played = WaitUntil([&] { return probe.Text().find("seven") != std::string::npos; }, 300ms);
+    }
+    EXPECT_TRUE(played) << probe.Describe();
+    User({"key", "ctrl+alt+8"});
+    EXPECT_TRUE(WaitUntil([&] { return probe.Text().ends_with("eight"); })) << probe.Describe();
+    // The list follows the file: its first row is now the script's Ctrl+Alt+7 macro.
+    auto& windows = Platform().GetWindows();
+    const WindowId main = WindowTitled("Keyvane (work)");
+    windows.Activate(main);
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    User({"key", "alt+m", "sleep", "0.3", "key", "v"});
+    EXPECT_TRUE(WaitUntil([&] {
+        return Listed().find("Ctrl+Alt+7\tScripted\tGLOBAL\toff") != std::string::npos;
+    })) << Listed();
+    EXPECT_NE(Listed().find("Ctrl+Alt+8\tAlso\tGLOBAL\ton"), std::string::npos);
+}
+
 // "Place in System Tray" with a tray on the desktop (trayer): Keyvane starts as its icon,
 // a click on the icon brings the window, going to another window hides it again, and the
 // icon's menu ends Keyvane.

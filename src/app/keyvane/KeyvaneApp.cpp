@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv {
@@ -34,6 +35,13 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
       netLock_(settings, syncFiles_, clock_, prompts_, *this) {
     netTimer_.setInterval(30000);
     QObject::connect(&netTimer_, &QTimer::timeout, this, [this] { netLock_.NetTimerTimer(); });
+    file_.SetChangeLock(&changeLock_);
+    file_.changedHere = [this] { ownState_ = FileState(); };
+    outsideChange_.setSingleShot(true);
+    outsideChange_.setInterval(100);
+    QObject::connect(&outsideChange_, &QTimer::timeout, this, [this] { CheckOutsideChange(); });
+    QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
+                     [this] { outsideChange_.start(); });
     // Only the tests of two running copies set this: they cannot wait a minute.
     if (const char* wait = std::getenv("KEYVANE_TEST_SILENT_HOLDER_MS"))
         netLock_.SetSilentHolderForTests(std::chrono::milliseconds(std::atol(wait)));
@@ -103,6 +111,7 @@ void KeyvaneApp::Start(const CommandLine& args) {
     };
     callbacks.stopCapture = [this] { EndCapture(); };
     callbacks.closed = [] { QApplication::quit(); };
+    callbacks.macroFileSwitched = [this] { WatchMacroFile(); };
     callbacks.networkChanged = [this](const NetworkChange& change) {
         if (change.resetTicks)
             netLock_.ResetSyncTicks();
@@ -133,6 +142,7 @@ void KeyvaneApp::Start(const CommandLine& args) {
                                  ".  Hot keys and Typewords will not work.",
                              "Error");
     window_->Reload();
+    WatchMacroFile();
     timer2_.start(Scheduler::kStartUpDelay);
     // In the tray the program starts as its icon only.
     if (!settings_.useTray) {
@@ -365,6 +375,37 @@ void KeyvaneApp::ReloadMacroFile() {
         window_->ReloadMacroFile();
     else
         file_.LoadMacroFile(settings_.currentFile);
+}
+
+std::string KeyvaneApp::FileState() const {
+    struct stat st {};
+    if (::stat(AnsiToUtf8(settings_.currentFile).c_str(), &st) != 0)
+        return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+void KeyvaneApp::WatchMacroFile() {
+    const std::string path = AnsiToUtf8(settings_.currentFile);
+    if (!watched_.empty() && watched_ != path)
+        watcher_.removePath(QString::fromStdString(watched_));
+    watched_ = path;
+    // A file replaced by a rename is a new file to watch.
+    if (!watcher_.files().contains(QString::fromStdString(path)))
+        watcher_.addPath(QString::fromStdString(path));
+    ownState_ = FileState();
+}
+
+void KeyvaneApp::CheckOutsideChange() {
+    if (closing_)
+        return;
+    if (!watcher_.files().contains(QString::fromStdString(watched_)))
+        watcher_.addPath(QString::fromStdString(watched_));
+    const std::string state = FileState();
+    if (state.empty() || state == ownState_)
+        return;
+    ownState_ = state;
+    ReloadMacroFile();
 }
 
 void KeyvaneApp::HeartbeatTimer(bool on) {

@@ -17,6 +17,7 @@
 #include "engine/ports/Hook.h"
 #include "engine/ports/ScreenSaver.h"
 #include "platform/posix/PosixCaptureFiles.h"
+#include "platform/posix/PosixChangeLock.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/PosixSyncFiles.h"
 #include "platform/posix/SystemClock.h"
@@ -25,6 +26,7 @@
 #include "ui/mainwin/MainWin.h"
 #include "ui/player/PlayDialogsQt.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -92,6 +94,11 @@ private:
     // The scripting editor's "&Try": Keyvane's windows step aside for the playback and
     // come back after it.
     void TryMacro(const std::string& text, const std::string& nickname);
+    // Another program on this machine (kvn, a script) changed the macro file: the list
+    // follows. Changes of Keyvane's own are known by the file's state right after them.
+    void WatchMacroFile();
+    void CheckOutsideChange();
+    std::string FileState() const;
 
     KeyvanePaths paths_;
     Settings& settings_;
@@ -111,6 +118,11 @@ private:
     InputGate gate_;
     posix::PosixCaptureFiles captureFiles_;
     Capture capture_;
+    posix::PosixChangeLock changeLock_;
+    QFileSystemWatcher watcher_;
+    QTimer outsideChange_; // lets a burst of changes settle
+    std::string watched_;  // UTF-8
+    std::string ownState_; // the file as Keyvane last left it
     posix::PosixSyncFiles syncFiles_;
     NetworkLock netLock_;
     QTimer netTimer_;  // the heartbeat of a held lock

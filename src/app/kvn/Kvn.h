@@ -7,6 +7,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/Prompts.h"
+#include "platform/posix/PosixChangeLock.h"
 #include "platform/posix/SystemClock.h"
 
 #include <CLI/CLI.hpp>
@@ -49,14 +50,21 @@ private:
 struct LoadedFile {
     explicit LoadedFile(const std::string& utf8Path) {
         settings.currentFile = ToAnsi(utf8Path, "the file name");
+        file.SetChangeLock(&changeLock);
     }
     kv::Settings settings;
     kv::OwnedSharedBlock block;
     ConsolePrompts prompts;
     kv::posix::SystemClock clock;
+    kv::posix::PosixChangeLock changeLock;
     kv::MacroFile file{settings, block, prompts, clock};
+    // From Load to the end of the change, other programs on this machine wait.
+    std::unique_ptr<kv::ChangeScope> hold;
 
     void Load() {
+        hold = file.HoldForChange();
+        if (!hold->Held())
+            throw KvnFailed{};
         const kv::LoadReport report = file.LoadMacroFile(settings.currentFile);
         if (!report.opened || prompts.SawError())
             throw KvnFailed{};

@@ -102,9 +102,31 @@ void MacroFile::ReportIoError(const std::string& what, int err) const {
         "The macro file " + Path() + " could not be " + what + " (" + Reason(err) + ").", "Error");
 }
 
+std::unique_ptr<ChangeScope> MacroFile::HoldForChange() {
+    auto scope = std::make_unique<ChangeScope>(changeLock_, changeDepth_, Path());
+    Held(*scope);
+    return scope;
+}
+
+void MacroFile::Changed() {
+    if (changedHere)
+        changedHere();
+}
+
+bool MacroFile::Held(const ChangeScope& scope) const {
+    if (scope.Held())
+        return true;
+    prompts_.ShowMessage(
+        "The macro file " + Path() + " cannot be changed now: " + scope.Error() + ".", "Error");
+    return false;
+}
+
 LoadReport MacroFile::LoadMacroFile(const std::string& path) {
     LoadReport report;
     block_.SetMacroCount(0);
+    // Whatever the load adds (a new file, the SYSTEM macros) is decided on the file as it
+    // is under the lock. Without the lock the file is only read.
+    const ChangeScope change(changeLock_, changeDepth_, path);
 
     Stream in(path, "rb");
     if (!in) {
@@ -116,12 +138,15 @@ LoadReport MacroFile::LoadMacroFile(const std::string& path) {
                                  "Error");
             return report;
         }
+        if (!Held(change))
+            return report;
         Stream created(path, "wxb");
         if (!created || !created.Close()) {
             prompts_.ShowMessage("New file could not be created.", "Error");
             return report;
         }
         report.created = true;
+        Changed();
     } else {
         RecordBytes buf;
         int count = 0;
@@ -155,7 +180,7 @@ LoadReport MacroFile::LoadMacroFile(const std::string& path) {
         }
     }
     report.opened = true;
-    report.systemMacrosAdded = AddSystemMacros();
+    report.systemMacrosAdded = change.Held() ? AddSystemMacros() : 0;
     return report;
 }
 
@@ -208,8 +233,11 @@ bool MacroFile::ReadMacroRecord(int place, MacroRecord& rec) const {
 }
 
 bool MacroFile::WriteMacroRecord(int place, const MacroRecord& rec) {
-    const int target = place == kAppend ? block_.MacroCount() : place;
+    int target = place == kAppend ? block_.MacroCount() : place;
     if (target < 1 || target > kMaxMacros)
+        return false;
+    const ChangeScope change(changeLock_, changeDepth_, Path());
+    if (!Held(change))
         return false;
     Stream f(Path(), "r+b");
     if (!f) {
@@ -223,6 +251,14 @@ bool MacroFile::WriteMacroRecord(int place, const MacroRecord& rec) {
         // moved behind the new one.
         const std::uint64_t size = f.Size();
         const std::uint64_t end = size - size % kRecordSize;
+        // The file as it is now: another program may have appended since it was loaded.
+        target = static_cast<int>(end / kRecordSize) + 1;
+        if (!f.Failed() && target > kMaxMacros) {
+            f.Close();
+            prompts_.ShowMessage("Maximum number of hot keys has been reached.  Add not allowed.",
+                                 "Error");
+            return false;
+        }
         std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - end));
         ok = !f.Failed() && f.Seek(end) && f.Read(tail.data(), tail.size()) == tail.size() &&
              f.Seek(end) && f.Write(bytes.data(), bytes.size()) &&
@@ -235,12 +271,22 @@ bool MacroFile::WriteMacroRecord(int place, const MacroRecord& rec) {
         ReportIoError("written", f.Error());
         return false;
     }
+    lastWritten_ = target;
+    Changed();
+    if (target != block_.MacroCount() && place == kAppend) {
+        // Others changed the file meanwhile: the tables follow the whole file.
+        LoadMacroFile(Path());
+        return true;
+    }
     Mirror(target, rec);
     return true;
 }
 
 bool MacroFile::DeleteMacroRecord(int place) {
     namespace fs = std::filesystem;
+    const ChangeScope change(changeLock_, changeDepth_, Path());
+    if (!Held(change))
+        return false;
     Stream in(Path(), "rb");
     if (!in) {
         ReportIoError("opened", in.Error());
@@ -290,11 +336,15 @@ bool MacroFile::DeleteMacroRecord(int place) {
         ReportIoError("written", err);
         return false;
     }
+    Changed();
     return true;
 }
 
 bool MacroFile::SetMacroActive(int place, bool on) {
     if (place < 1)
+        return false;
+    const ChangeScope change(changeLock_, changeDepth_, Path());
+    if (!Held(change))
         return false;
     Stream f(Path(), "r+b");
     if (!f) {
@@ -308,6 +358,8 @@ bool MacroFile::SetMacroActive(int place, bool on) {
     ok = f.Close() && ok;
     if (!ok)
         ReportIoError("written", f.Error());
+    else
+        Changed();
     return ok;
 }
 

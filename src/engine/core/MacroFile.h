@@ -7,10 +7,13 @@
 #include "engine/core/MacroRecord.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SharedBlock.h"
+#include "engine/ports/ChangeLock.h"
 #include "engine/ports/Clock.h"
 #include "engine/ports/Prompts.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,7 +76,23 @@ public:
 
     const std::string& Path() const { return settings_.currentFile; }
 
+    // The lock that other programs on this machine take to change the file too; every
+    // change of the file holds it (none: no other program changes it, as in tests).
+    void SetChangeLock(ChangeLock* lock) { changeLock_ = lock; }
+    // Holds the lock across several operations (a load and the change made from it); the
+    // operations inside share the hold. Held() is false after the message that says why.
+    std::unique_ptr<ChangeScope> HoldForChange();
+    // The place of the last record written: for kAppend, where it really went, which is
+    // after whatever other programs appended meanwhile.
+    int LastWrittenPlace() const { return lastWritten_; }
+    // Told after each change this program made, while the lock is still held: the file
+    // as it is then is this program's own doing.
+    std::function<void()> changedHere;
+
 private:
+    // A scope of the change lock; false after the message when it cannot be held.
+    bool Held(const ChangeScope& scope) const;
+    void Changed();
     void Mirror(int place, const MacroRecord& rec);
     void ReportIoError(const std::string& what, int err) const;
 
@@ -81,6 +100,9 @@ private:
     SharedBlock& block_;
     Prompts& prompts_;
     const Clock& clock_;
+    ChangeLock* changeLock_ = nullptr;
+    int changeDepth_ = 0;
+    int lastWritten_ = 0;
 };
 
 // Reads every whole record of a file without changing anything, for listings. Throws

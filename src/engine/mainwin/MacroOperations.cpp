@@ -168,7 +168,7 @@ MacroTableRefresh MacroOperations::DoAdd() {
         p_.lock.ReleaseSyncFile(false);
         return {};
     }
-    return AppendBuffer() ? Written(count + 1) : MacroTableRefresh{};
+    return AppendBuffer() ? Written(p_.file.LastWrittenPlace()) : MacroTableRefresh{};
 }
 
 MacroTableRefresh MacroOperations::DoModify(bool lockTaken) {
@@ -309,7 +309,6 @@ MacroTableRefresh MacroOperations::DoCopy() {
     const int place = Begin(Command::Copy);
     if (place == 0)
         return {};
-    const int count = p_.block.MacroCount();
     if (!TakeForNewMacro())
         return {};
     if (!ReadMacroRecordWhole(p_.file.Path(), place, buffer_)) {
@@ -321,7 +320,7 @@ MacroTableRefresh MacroOperations::DoCopy() {
         p_.lock.ReleaseSyncFile(false);
         return {};
     }
-    return AppendBuffer() ? Written(count + 1) : MacroTableRefresh{};
+    return AppendBuffer() ? Written(p_.file.LastWrittenPlace()) : MacroTableRefresh{};
 }
 
 MacroTableRefresh MacroOperations::DoMove(bool lockTaken) {
@@ -409,7 +408,10 @@ MacroTableRefresh MacroOperations::StartACapture() {
         p_.capture->Abandon();
         return {};
     }
-    MacroTableRefresh r = Shown(count + 1);
+    // Another program may have appended since the file was loaded: the record went after
+    // its macros, and the capture ends there.
+    quickPlace_ = p_.file.LastWrittenPlace();
+    MacroTableRefresh r = Shown(quickPlace_);
     if (p_.settings.capturePrompt)
         p_.prompts.ShowMessage(StartPromptText(p_.block), "Start Capture");
     p_.capture->Arm();
@@ -482,11 +484,13 @@ MacroTableRefresh MacroOperations::EndOfCapture() {
         buffer_.scopeName = program.substr(0, kScopeNameMax);
         buffer_.topMostOnly = 1;
     }
-    if (!p_.file.WriteMacroRecord(ended->place, buffer_)) {
+    const int place = ended->quick && quickPlace_ > 0 ? quickPlace_ : ended->place;
+    quickPlace_ = 0;
+    if (!p_.file.WriteMacroRecord(place, buffer_)) {
         p_.lock.ReleaseSyncFile(false);
         return {};
     }
-    MacroTableRefresh r = Written(ended->place);
+    MacroTableRefresh r = Written(place);
     if (!ended->quick)
         p_.prompts.ShowMessage(CaptureCompleteText(buffer_), "Capture");
     return r;

@@ -567,6 +567,8 @@ void MainWin::AfterFileChange(bool screenSaverAndTray) {
     if (screenSaverAndTray)
         RebuildTrayMenu();
     SetMenuLastFiles();
+    if (callbacks_.macroFileSwitched)
+        callbacks_.macroFileSwitched();
 }
 
 void MainWin::SetMenuLastFiles() {

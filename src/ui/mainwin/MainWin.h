@@ -81,6 +81,8 @@ struct MainWinCallbacks {
     std::function<void()> stopCapture;
     // The window closed: the program ends.
     std::function<void()> closed;
+    // Another macro file became the current one (open, new, last files, "<SWAP:").
+    std::function<void()> macroFileSwitched;
     // "Network Considerations" closed: the sync timer follows its boxes.
     std::function<void(const NetworkChange&)> networkChanged;
 };
