@@ -338,4 +338,41 @@ TEST_F(KvnFile, TwoScriptsAddingAtOnceLoseNothing) {
         EXPECT_NE(listed.find(last), std::string::npos) << last;
 }
 
+// Names that are no macro file: a folder, a pipe (which would make an open wait for a
+// writer forever), a device, a loop of links. Each is refused at once with the reason and
+// nothing is created or changed; a sparse file of 3 GB lists its 500 macros without being
+// read through.
+TEST_F(KvnFile, HostileFileNamesAreRefusedAtOnceAndHugeFilesAreNotReadThrough) {
+    const std::string d = dir.Path().string();
+    ASSERT_EQ(std::system(("mkdir '" + d + "/folder.kvn' && mkfifo '" + d +
+                           "/pipe.kvn' && ln -s '" + d + "/a.kvn' '" + d + "/b.kvn' && ln -s '" +
+                           d + "/b.kvn' '" + d + "/a.kvn' && truncate -s 3G '" + d + "/big.kvn'")
+                              .c_str()),
+              0);
+    const struct {
+        std::string name, reason;
+    } hostile[] = {
+        {d + "/folder.kvn", "Is a directory"},
+        {d + "/pipe.kvn", "it is not a file"},
+        {"/dev/zero", "it is not a file"},
+        {d + "/a.kvn", "Too many levels of symbolic links"},
+    };
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.name);
+        for (const std::string& verb :
+             {"timeout 10 " + ShellQuote(KVN_PATH) + " list ",
+              "timeout 10 " + ShellQuote(KVN_PATH) + " add --timed -t x "}) {
+            const auto r = Kvn("hotkeys >/dev/null; " + verb + ShellQuote(h.name));
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find(h.reason), std::string::npos) << r.err;
+        }
+    }
+    const auto r = Kvn("list " + ShellQuote(d + "/big.kvn"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 500);
+    EXPECT_NE(r.err.find("holds 623664 macros; Keyvane loads the first 500"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(d + "/big.kvn"), 3ULL << 30);
+    EXPECT_FALSE(std::filesystem::exists(d + "/pipe.kvn.lock"));
+}
+
 } // namespace

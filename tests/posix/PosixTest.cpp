@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +75,22 @@ TEST(PosixFiles, CommandsWorkAndFailSilently) {
     files.Copy(dir.File("missing"), dir.File("x"));
     files.Rename(dir.File("missing"), dir.File("x"));
     EXPECT_FALSE(std::filesystem::exists(dir.File("x")));
+}
+
+// A text file named in a macro ("<TFILE:") is read at most to its first MiB, and a pipe, a
+// device or a folder is refused at once rather than read forever.
+TEST(PosixFiles, TextFilesAreReadBoundedAndNeverWaitedOn) {
+    kv::test::TempDir dir;
+    kv::posix::PosixFiles files;
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    for (const std::string& name :
+         {dir.File("pipe"), std::string("/dev/zero"), dir.Path().string()})
+        EXPECT_FALSE(files.Read(name)) << name;
+    { std::ofstream(dir.File("huge")); }
+    ASSERT_EQ(::truncate(dir.File("huge").c_str(), 1LL << 32), 0);
+    const auto huge = files.Read(dir.File("huge"));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->size(), kv::Files::kMaxTextFile);
 }
 
 // A link planted under a capture file's name is never written through: the scratch file

@@ -45,8 +45,8 @@ kv::RecordScan Scan(const std::string& utf8Path) {
 }
 
 void NoteDamage(const std::string& path, const kv::RecordScan& scan) {
-    if (scan.records.size() > static_cast<std::size_t>(kv::kMaxMacros))
-        std::cerr << "kvn: " << path << " holds " << scan.records.size()
+    if (scan.recordsOnDisk > static_cast<std::size_t>(kv::kMaxMacros))
+        std::cerr << "kvn: " << path << " holds " << scan.recordsOnDisk
                   << " macros; Keyvane loads the first 500\n";
     if (scan.extraBytes > 0)
         std::cerr << "kvn: " << path << " ends with " << scan.extraBytes

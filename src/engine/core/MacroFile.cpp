@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -18,10 +19,28 @@ std::string OsPath(const std::string& ansi) {
     return AnsiToUtf8(ansi);
 }
 
+// The error of a name that is there but is no file of records (a folder, a pipe, a device):
+// opening a pipe would wait for a writer forever.
+constexpr int kNotAFile = -1;
+
+int NotAFile(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(OsPath(path), ec);
+    if (ec)
+        return ec.value() == ENOENT ? 0 : ec.value();
+    if (std::filesystem::is_directory(status))
+        return EISDIR;
+    return std::filesystem::is_regular_file(status) ? 0 : kNotAFile;
+}
+
 // An open C stream that closes itself; the file is never kept open past one operation.
 class Stream {
 public:
-    Stream(const std::string& path, const char* mode) : f_(std::fopen(OsPath(path).c_str(), mode)) {
+    Stream(const std::string& path, const char* mode) : f_(nullptr) {
+        err_ = NotAFile(path);
+        if (err_ != 0)
+            return;
+        f_ = std::fopen(OsPath(path).c_str(), mode);
         err_ = f_ ? 0 : errno;
     }
     ~Stream() {
@@ -79,7 +98,7 @@ std::uint64_t RecordOffset(int place) {
 }
 
 std::string Reason(int err) {
-    return std::strerror(err);
+    return err == kNotAFile ? "it is not a file: a pipe, a device or a socket" : std::strerror(err);
 }
 
 } // namespace
@@ -103,7 +122,9 @@ void MacroFile::ReportIoError(const std::string& what, int err) const {
 }
 
 std::unique_ptr<ChangeScope> MacroFile::HoldForChange() {
-    auto scope = std::make_unique<ChangeScope>(changeLock_, changeDepth_, Path());
+    // A name that is no file gets no lock file beside it; what uses it reports why.
+    ChangeLock* lock = NotAFile(Path()) == 0 ? changeLock_ : nullptr;
+    auto scope = std::make_unique<ChangeScope>(lock, changeDepth_, Path());
     Held(*scope);
     return scope;
 }
@@ -125,8 +146,9 @@ LoadReport MacroFile::LoadMacroFile(const std::string& path) {
     LoadReport report;
     block_.SetMacroCount(0);
     // Whatever the load adds (a new file, the SYSTEM macros) is decided on the file as it
-    // is under the lock. Without the lock the file is only read.
-    const ChangeScope change(changeLock_, changeDepth_, path);
+    // is under the lock. Without the lock the file is only read. A name that is no file
+    // gets no lock file beside it.
+    const ChangeScope change(NotAFile(path) == 0 ? changeLock_ : nullptr, changeDepth_, path);
 
     Stream in(path, "rb");
     if (!in) {
@@ -158,8 +180,14 @@ LoadReport MacroFile::LoadMacroFile(const std::string& path) {
             }
             ++report.recordsOnDisk;
             if (count == kMaxMacros) {
-                ++report.recordsNotLoaded;
-                continue;
+                // The rest is counted, not read: a file of gigabytes loads as fast as any.
+                const std::uint64_t size = in.Size();
+                const std::uint64_t rest = size - RecordOffset(kMaxMacros + 1);
+                report.recordsOnDisk = static_cast<int>(
+                    std::min<std::uint64_t>(size / kRecordSize, std::numeric_limits<int>::max()));
+                report.recordsNotLoaded = report.recordsOnDisk - kMaxMacros;
+                report.extraBytes = rest % kRecordSize;
+                break;
             }
             // The hook reads the tables at any moment: fill the place before counting it.
             Mirror(count + 1, MacroRecord::Unpack(buf));
@@ -363,6 +391,13 @@ bool MacroFile::SetMacroActive(int place, bool on) {
     return ok;
 }
 
+std::optional<std::string> NotAFileReason(const std::string& path) {
+    const int err = NotAFile(path);
+    if (err == 0)
+        return std::nullopt;
+    return Reason(err);
+}
+
 RecordScan ScanMacroFile(const std::string& path) {
     Stream in(path, "rb");
     if (!in)
@@ -370,12 +405,20 @@ RecordScan ScanMacroFile(const std::string& path) {
     RecordScan scan;
     RecordBytes buf;
     for (;;) {
+        if (scan.records.size() == static_cast<std::size_t>(kMaxMacros)) {
+            // Keyvane never loads more: the rest is counted, not read.
+            const std::uint64_t size = in.Size();
+            scan.recordsOnDisk = size / kRecordSize;
+            scan.extraBytes = size % kRecordSize;
+            break;
+        }
         const std::size_t got = in.Read(buf.data(), buf.size());
         if (got < buf.size()) {
             scan.extraBytes = got;
             break;
         }
         scan.records.push_back(MacroRecord::Unpack(buf));
+        scan.recordsOnDisk = scan.records.size();
     }
     if (in.Failed())
         throw std::runtime_error(OsPath(path) + ": " + Reason(in.Error()));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,11 +108,17 @@ private:
 
 // Reads every whole record of a file without changing anything, for listings. Throws
 // std::runtime_error with a clear message when the file cannot be read.
+// Only the first 500 records are read, as Keyvane loads them; the rest is counted.
 struct RecordScan {
     std::vector<MacroRecord> records;
+    std::uint64_t recordsOnDisk = 0; // whole records in the file
     std::uint64_t extraBytes = 0;
 };
 RecordScan ScanMacroFile(const std::string& path);
+
+// Why the name at path (Windows-1252) cannot be read as a file: it is a folder, a pipe, a
+// device, a loop of links. Nothing when it is a file or does not exist.
+std::optional<std::string> NotAFileReason(const std::string& path);
 
 // The file name test of Open and New: the last four characters, upper-cased, are ".KVN".
 bool IsMacroFileName(const std::string& path);

@@ -65,13 +65,19 @@ std::string TextOf(std::string text, bool clipboard, bool rewriteLaunch) {
     return clipboard ? WrapForClipboard(text) : text.substr(0, kMaxMacroText);
 }
 
-std::optional<std::string> ReadWhole(const std::string& path) {
+// The source's first records, at most kMaxImportRecords of them: a source of gigabytes
+// costs no more than that.
+std::optional<std::string> ReadSource(const std::string& path, std::size_t recordSize) {
+    if (NotAFileReason(path))
+        return std::nullopt;
     std::ifstream in(AnsiToUtf8(path), std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all(kMaxImportRecords * recordSize, '\0');
+    in.read(all.data(), static_cast<std::streamsize>(all.size()));
     if (in.bad())
         return std::nullopt;
+    all.resize(static_cast<std::size_t>(in.gcount()));
     return all;
 }
 
@@ -199,7 +205,7 @@ std::optional<ImportSource> ReadImportSource(const std::string& path, Prompts& p
                             "Error");
         return std::nullopt;
     }
-    const auto all = ReadWhole(path);
+    const auto all = ReadSource(path, ImportRecordSize(*kind));
     if (!all) {
         prompts.ShowMessage("Unable to open import file.", "Error");
         return std::nullopt;
@@ -275,10 +281,10 @@ std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>
                               MacroFile& file, SharedBlock& block, const DateTime& now) {
     std::vector<int> appended;
     // Read whole before the first append: the source may be the current file itself.
-    const auto all = ReadWhole(source.path);
+    const std::size_t size = ImportRecordSize(source.kind);
+    const auto all = ReadSource(source.path, size);
     if (!all)
         return appended;
-    const std::size_t size = ImportRecordSize(source.kind);
     for (const int entry : entries) {
         if (block.MacroCount() >= kMaxMacros)
             break;

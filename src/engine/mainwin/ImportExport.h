@@ -22,6 +22,8 @@ namespace kv {
 enum class ImportKind { MacroFile, OlderFormat, TypewordFile };
 inline constexpr std::size_t kOlderRecordSize = 5141;
 inline constexpr std::size_t kTypewordRecordSize = 3039;
+// The most records of a source an import lists.
+inline constexpr std::size_t kMaxImportRecords = 2000;
 
 // The kind of a source by the last four characters of its name, upper-cased.
 std::optional<ImportKind> ImportKindOf(const std::string& path);

@@ -3,6 +3,7 @@
 #include "engine/core/Ansi.h"
 #include "engine/core/Bytes.h"
 #include "engine/core/Limits.h"
+#include "engine/core/MacroFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -48,7 +49,7 @@ std::string MenuArea(const std::vector<int>& places) {
 }
 
 bool ReadMacroRecordWhole(const std::string& path, int place, MacroRecord& rec) {
-    if (place < 1)
+    if (place < 1 || NotAFileReason(path))
         return false;
     std::ifstream in(AnsiToUtf8(path), std::ios::binary);
     RecordBytes buf;

@@ -2,9 +2,12 @@
 
 #include "engine/core/Ansi.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv::posix {
 namespace fs = std::filesystem;
@@ -16,12 +19,29 @@ fs::path Native(std::string_view ansi) {
 } // namespace
 
 std::optional<std::string> PosixFiles::Read(std::string_view path) {
-    std::ifstream in(Native(path), std::ios::binary);
-    if (!in)
+    // Opened without waiting: a pipe or a device is refused, not read forever.
+    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxTextFile),
+                      '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
 }
 
 void PosixFiles::ChangeDirectory(std::string_view path) {
