@@ -1,5 +1,6 @@
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/PosixCaptureFiles.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/SharedMemory.h"
 #include "support/TempDir.h"
@@ -124,4 +125,32 @@ TEST(PosixCaptureFiles, NeverWriteThroughAPlantedLink) {
     EXPECT_EQ(left, "precious");
     files.Remove(scratch);
     EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
+// A whole-file replacement keeps the file's permissions, replaces the file a link names
+// (the link stays), gives a new file what the umask allows, and leaves nothing beside it.
+TEST(PosixDurableFiles, ReplaceKeepsPermissionsAndLinksAndLeavesNothingBehind) {
+    kv::test::TempDir dir;
+    kv::posix::PosixDurableFiles durable;
+    std::string error;
+    const std::string file = dir.File("work.kvn");
+    ASSERT_TRUE(durable.ReplaceWhole(file, "one", &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(file.c_str(), dir.File("link.kvn").c_str()), 0);
+    ASSERT_TRUE(durable.ReplaceWhole(dir.File("link.kvn"), "two", &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.kvn")));
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const auto bytes = kv::test::ReadBytes(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "two");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_FALSE(durable.ReplaceWhole(dir.File("no/such/folder/x"), "x", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }

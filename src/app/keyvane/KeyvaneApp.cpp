@@ -36,6 +36,7 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
     netTimer_.setInterval(30000);
     QObject::connect(&netTimer_, &QTimer::timeout, this, [this] { netLock_.NetTimerTimer(); });
     file_.SetChangeLock(&changeLock_);
+    file_.SetDurableFiles(&durable_);
     file_.changedHere = [this] { ownState_ = FileState(); };
     outsideChange_.setSingleShot(true);
     outsideChange_.setInterval(100);
@@ -127,7 +128,7 @@ void KeyvaneApp::Start(const CommandLine& args) {
         ui::MainWinParts{settings_, block_, file_, prompts_, clock_, paths_.ProfileFile(),
                          Utf8ToAnsi(paths_.dataDir + "/Icons"), mode, hook_, this, &netLock_,
                          nullptr, &platform_.GetWindows(), &capture_,
-                         [this] { return player_.Finder().GetTopProgram(); }},
+                         [this] { return player_.Finder().GetTopProgram(); }, &durable_},
         std::move(callbacks));
     prompts_.SetParent(window_.get());
 
@@ -433,7 +434,7 @@ void KeyvaneApp::Shutdown() {
     scheduler_.AllowScreenSaver();
     if (window_)
         window_->SaveStretchDim();
-    WriteSettingsFile(paths_.ProfileFile(), settings_);
+    WriteSettingsFile(paths_.ProfileFile(), settings_, &durable_);
     platform_.EndPlayback();
 }
 

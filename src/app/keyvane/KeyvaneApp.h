@@ -18,6 +18,7 @@
 #include "engine/ports/ScreenSaver.h"
 #include "platform/posix/PosixCaptureFiles.h"
 #include "platform/posix/PosixChangeLock.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/PosixSyncFiles.h"
 #include "platform/posix/SystemClock.h"
@@ -119,6 +120,7 @@ private:
     posix::PosixCaptureFiles captureFiles_;
     Capture capture_;
     posix::PosixChangeLock changeLock_;
+    posix::PosixDurableFiles durable_;
     QFileSystemWatcher watcher_;
     QTimer outsideChange_; // lets a burst of changes settle
     std::string watched_;  // UTF-8

@@ -8,6 +8,7 @@
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/Prompts.h"
 #include "platform/posix/PosixChangeLock.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/SystemClock.h"
 
 #include <CLI/CLI.hpp>
@@ -51,12 +52,14 @@ struct LoadedFile {
     explicit LoadedFile(const std::string& utf8Path) {
         settings.currentFile = ToAnsi(utf8Path, "the file name");
         file.SetChangeLock(&changeLock);
+        file.SetDurableFiles(&durable);
     }
     kv::Settings settings;
     kv::OwnedSharedBlock block;
     ConsolePrompts prompts;
     kv::posix::SystemClock clock;
     kv::posix::PosixChangeLock changeLock;
+    kv::posix::PosixDurableFiles durable;
     kv::MacroFile file{settings, block, prompts, clock};
     // From Load to the end of the change, other programs on this machine wait.
     std::unique_ptr<kv::ChangeScope> hold;

@@ -109,12 +109,13 @@ void Export(const ExportOptions& o) {
                            " is a SYSTEM macro, which every file has; it is not exported");
         places.push_back(place);
     }
+    kv::posix::PosixDurableFiles durable;
     std::error_code ec;
     if (std::filesystem::exists(o.to, ec) && !o.force &&
         !std::filesystem::equivalent(o.to, o.file, ec))
         throw KvnError(o.to + " exists; pass --force to replace it");
     if (const auto error = kv::ExportMacros(ToAnsi(o.file, "the file name"), places,
-                                            ToAnsi(o.to, "the file name"))) {
+                                            ToAnsi(o.to, "the file name"), &durable)) {
         ConsolePrompts prompts;
         prompts.ShowMessage(*error, "Error");
         throw KvnFailed{};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ansi.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -260,101 +261,70 @@ bool MacroFile::ReadMacroRecord(int place, MacroRecord& rec) const {
     return true;
 }
 
-bool MacroFile::WriteMacroRecord(int place, const MacroRecord& rec) {
-    int target = place == kAppend ? block_.MacroCount() : place;
-    if (target < 1 || target > kMaxMacros)
-        return false;
+std::optional<std::string> MacroFile::ReadWhole(int& err) const {
+    Stream in(Path(), "rb");
+    if (!in) {
+        err = in.Error();
+        return std::nullopt;
+    }
+    const std::uint64_t size = in.Size();
+    if (size > kMaxRewrite) {
+        err = EFBIG;
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (in.Failed() || !in.Seek(0) || in.Read(bytes.data(), bytes.size()) != bytes.size()) {
+        err = in.Error() ? in.Error() : EIO;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool MacroFile::Rewrite(const std::function<bool(std::string&)>& edit) {
     const ChangeScope change(changeLock_, changeDepth_, Path());
     if (!Held(change))
         return false;
-    Stream f(Path(), "r+b");
-    if (!f) {
-        prompts_.ShowMessage("Saving of keystrokes failed.", "Error");
+    int err = 0;
+    std::optional<std::string> bytes = ReadWhole(err);
+    if (!bytes) {
+        if (err == EFBIG)
+            ReportIoError("written", err);
+        else
+            prompts_.ShowMessage("Saving of keystrokes failed.", "Error");
         return false;
     }
-    const RecordBytes bytes = rec.Pack();
-    bool ok = true;
-    if (place == kAppend) {
-        // Append after the last whole record. A damaged partial record at the end is kept,
-        // moved behind the new one.
-        const std::uint64_t size = f.Size();
-        const std::uint64_t end = size - size % kRecordSize;
-        // The file as it is now: another program may have appended since it was loaded.
-        target = static_cast<int>(end / kRecordSize) + 1;
-        if (!f.Failed() && target > kMaxMacros) {
-            f.Close();
-            prompts_.ShowMessage("Maximum number of hot keys has been reached.  Add not allowed.",
+    if (!edit(*bytes))
+        return false;
+    std::string error;
+    if (durable_) {
+        if (!durable_->ReplaceWhole(OsPath(Path()), *bytes, &error)) {
+            prompts_.ShowMessage("The macro file " + Path() + " could not be written (" +
+                                     Utf8ToAnsi(error) + ").  It has been left unchanged.",
                                  "Error");
             return false;
         }
-        std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - end));
-        ok = !f.Failed() && f.Seek(end) && f.Read(tail.data(), tail.size()) == tail.size() &&
-             f.Seek(end) && f.Write(bytes.data(), bytes.size()) &&
-             f.Write(tail.data(), tail.size());
-    } else {
-        ok = f.Seek(RecordOffset(target)) && f.Write(bytes.data(), bytes.size());
-    }
-    ok = f.Close() && ok;
-    if (!ok) {
-        ReportIoError("written", f.Error());
+    } else if (!ReplacePlainly(*bytes)) {
         return false;
     }
-    lastWritten_ = target;
     Changed();
-    if (target != block_.MacroCount() && place == kAppend) {
-        // Others changed the file meanwhile: the tables follow the whole file.
-        LoadMacroFile(Path());
-        return true;
-    }
-    Mirror(target, rec);
     return true;
 }
 
-bool MacroFile::DeleteMacroRecord(int place) {
+// Without a durable writer (tests): beside the file and renamed over it, unflushed.
+bool MacroFile::ReplacePlainly(const std::string& bytes) {
     namespace fs = std::filesystem;
-    const ChangeScope change(changeLock_, changeDepth_, Path());
-    if (!Held(change))
-        return false;
-    Stream in(Path(), "rb");
-    if (!in) {
-        ReportIoError("opened", in.Error());
-        return false;
-    }
-    const std::uint64_t size = in.Size();
-    if (place < 1 || RecordOffset(place) + kRecordSize > size)
-        return false;
-
     std::mt19937_64 random{std::random_device{}()};
     const std::string temp = Path() + ".new-" + std::to_string(random() % 1000000007ULL);
     int err = 0;
     {
         Stream out(temp, "wxb");
-        if (!out) {
+        if (!out)
             err = out.Error();
-        } else if (!in.Seek(0)) {
-            err = in.Error();
-        } else {
-            RecordBytes buf;
-            for (std::uint64_t at = 0; at < size; at += kRecordSize) {
-                const std::size_t got = in.Read(buf.data(), buf.size());
-                if (in.Failed()) {
-                    err = in.Error();
-                    break;
-                }
-                if (got == 0)
-                    break;
-                if (at != RecordOffset(place) && !out.Write(buf.data(), got)) {
-                    err = out.Error();
-                    break;
-                }
-            }
-            if (err == 0 && !out.Close())
-                err = out.Error();
-        }
+        else if (!out.Write(bytes.data(), bytes.size()) || !out.Close())
+            err = out.Error();
     }
     std::error_code ec;
     if (err == 0) {
-        // Keep the file's permissions; then one rename replaces the old file whole.
         fs::permissions(OsPath(temp), fs::status(OsPath(Path()), ec).permissions(), ec);
         fs::rename(OsPath(temp), OsPath(Path()), ec);
         err = ec.value();
@@ -364,31 +334,90 @@ bool MacroFile::DeleteMacroRecord(int place) {
         ReportIoError("written", err);
         return false;
     }
-    Changed();
     return true;
 }
 
-bool MacroFile::SetMacroActive(int place, bool on) {
-    if (place < 1)
-        return false;
-    const ChangeScope change(changeLock_, changeDepth_, Path());
-    if (!Held(change))
-        return false;
-    Stream f(Path(), "r+b");
-    if (!f) {
-        prompts_.ShowMessage("Saving of keystrokes failed.", "Error");
+bool MacroFile::WriteMacroRecord(int place, const MacroRecord& rec) {
+    if (place == kAppend) {
+        // The caller counted the new macro in already.
+        block_.SetMacroCount(block_.MacroCount() - 1);
+        if (!AppendMacroRecords({rec}).empty())
+            return true;
+        block_.SetMacroCount(block_.MacroCount() + 1);
         return false;
     }
-    if (f.Size() < RecordOffset(place) + kRecordSize)
+    if (place < 1 || place > kMaxMacros)
         return false;
-    const std::uint8_t active = on ? 1 : 0;
-    bool ok = f.Seek(RecordOffset(place) + 97) && f.Write(&active, 1);
-    ok = f.Close() && ok;
+    const RecordBytes packed = rec.Pack();
+    const bool ok = Rewrite([&](std::string& bytes) {
+        const std::size_t at = static_cast<std::size_t>(RecordOffset(place));
+        if (bytes.size() < at + kRecordSize)
+            bytes.resize(at + kRecordSize, '\0');
+        std::copy(packed.begin(), packed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    });
     if (!ok)
-        ReportIoError("written", f.Error());
-    else
-        Changed();
-    return ok;
+        return false;
+    lastWritten_ = place;
+    Mirror(place, rec);
+    return true;
+}
+
+std::vector<int> MacroFile::AppendMacroRecords(const std::vector<MacroRecord>& records) {
+    std::vector<int> places;
+    const bool ok = Rewrite([&](std::string& bytes) {
+        // After the last whole record of the file as it is now: another program may have
+        // appended since it was loaded. A damaged partial record at the end stays last.
+        const std::size_t end = bytes.size() - bytes.size() % kRecordSize;
+        const int first = static_cast<int>(end / kRecordSize) + 1;
+        if (first + static_cast<int>(records.size()) - 1 > kMaxMacros) {
+            prompts_.ShowMessage("Maximum number of hot keys has been reached.  Add not allowed.",
+                                 "Error");
+            return false;
+        }
+        std::string added;
+        for (const MacroRecord& rec : records) {
+            const RecordBytes packed = rec.Pack();
+            added.append(reinterpret_cast<const char*>(packed.data()), packed.size());
+            places.push_back(first + static_cast<int>(places.size()));
+        }
+        bytes.insert(end, added);
+        return true;
+    });
+    if (!ok || places.empty())
+        return {};
+    lastWritten_ = places.back();
+    if (places.front() != block_.MacroCount() + 1) {
+        // Others changed the file meanwhile: the tables follow the whole file.
+        LoadMacroFile(Path());
+    } else {
+        // The hook reads the tables at any moment: each place is filled before it counts.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            Mirror(places[i], records[i]);
+            block_.SetMacroCount(places[i]);
+        }
+    }
+    return places;
+}
+
+bool MacroFile::DeleteMacroRecord(int place) {
+    return place >= 1 && Rewrite([&](std::string& bytes) {
+               const std::size_t at = static_cast<std::size_t>(RecordOffset(place));
+               if (at + kRecordSize > bytes.size())
+                   return false;
+               bytes.erase(at, kRecordSize);
+               return true;
+           });
+}
+
+bool MacroFile::SetMacroActive(int place, bool on) {
+    return place >= 1 && Rewrite([&](std::string& bytes) {
+               const std::size_t at = static_cast<std::size_t>(RecordOffset(place));
+               if (at + kRecordSize > bytes.size())
+                   return false;
+               bytes[at + 97] = static_cast<char>(on ? 1 : 0);
+               return true;
+           });
 }
 
 std::optional<std::string> NotAFileReason(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/ChangeLock.h"
 #include "engine/ports/Clock.h"
+#include "engine/ports/DurableFiles.h"
 #include "engine/ports/Prompts.h"
 
 #include <cstdint>
@@ -63,6 +64,11 @@ public:
     static constexpr int kAppend = 0;
     bool WriteMacroRecord(int place, const MacroRecord& rec);
 
+    // Appends the records after the last one in the file, in one change, and returns their
+    // places (nothing when they could not be written). The caller has NOT raised the count:
+    // the tables follow the file.
+    std::vector<int> AppendMacroRecords(const std::vector<MacroRecord>& records);
+
     // Removes the record and closes the gap. The new file is written beside the old one
     // and renamed over it, so an interruption leaves either the old file or the new one.
     // The caller reloads the tables afterwards.
@@ -80,6 +86,11 @@ public:
     // The lock that other programs on this machine take to change the file too; every
     // change of the file holds it (none: no other program changes it, as in tests).
     void SetChangeLock(ChangeLock* lock) { changeLock_ = lock; }
+    // How a changed file is written: whole, durably (none: renamed over without a flush,
+    // as in tests).
+    void SetDurableFiles(DurableFiles* durable) { durable_ = durable; }
+    // A file larger than this is not rewritten (it holds far more than Keyvane loads).
+    static constexpr std::uint64_t kMaxRewrite = 64ULL * 1024 * 1024;
     // Holds the lock across several operations (a load and the change made from it); the
     // operations inside share the hold. Held() is false after the message that says why.
     std::unique_ptr<ChangeScope> HoldForChange();
@@ -94,6 +105,10 @@ private:
     // A scope of the change lock; false after the message when it cannot be held.
     bool Held(const ChangeScope& scope) const;
     void Changed();
+    // Every change: the whole file read under the lock, edited, and written whole.
+    bool Rewrite(const std::function<bool(std::string&)>& edit);
+    std::optional<std::string> ReadWhole(int& err) const;
+    bool ReplacePlainly(const std::string& bytes);
     void Mirror(int place, const MacroRecord& rec);
     void ReportIoError(const std::string& what, int err) const;
 
@@ -102,6 +117,7 @@ private:
     Prompts& prompts_;
     const Clock& clock_;
     ChangeLock* changeLock_ = nullptr;
+    DurableFiles* durable_ = nullptr;
     int changeDepth_ = 0;
     int lastWritten_ = 0;
 };

@@ -271,7 +271,7 @@ void ReadSettingsFile(const std::string& iniPath, const std::string& defaultMacr
         s.currentFile = Utf8ToAnsi(defaultMacroFile);
 }
 
-bool WriteSettingsFile(const std::string& iniPath, const Settings& s) {
+bool WriteSettingsFile(const std::string& iniPath, const Settings& s, DurableFiles* durable) {
     std::error_code ec;
     fs::path target(iniPath);
     // A profile kept elsewhere behind a link (a dotfiles folder) is rewritten in place.
@@ -305,7 +305,9 @@ bool WriteSettingsFile(const std::string& iniPath, const Settings& s) {
         if (ec)
             return false;
     }
-    return ReplaceFile(target, text);
+    std::string error;
+    return durable ? durable->ReplaceWhole(target.string(), text, &error)
+                   : ReplaceFile(target, text);
 }
 
 } // namespace kv

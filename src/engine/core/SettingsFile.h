@@ -3,6 +3,7 @@
 // on disk is UTF-8 so that it can be edited by hand; values in the record are Windows-1252.
 
 #include "engine/core/Settings.h"
+#include "engine/ports/DurableFiles.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ void ReadSettingsFile(const std::string& iniPath, const std::string& defaultMacr
 // Sections and keys that Keyvane does not know, and comments, survive the rewrite. The new
 // text goes to a temporary file that then replaces the profile, so a crash leaves either
 // the old profile or the new one. False when the profile could not be written.
-bool WriteSettingsFile(const std::string& iniPath, const Settings& s);
+bool WriteSettingsFile(const std::string& iniPath, const Settings& s,
+                       DurableFiles* durable = nullptr);
 
 } // namespace kv

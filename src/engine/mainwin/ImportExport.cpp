@@ -279,28 +279,22 @@ std::optional<std::vector<int>> CheckImport(const ImportSource& source, std::vec
 
 std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>& entries,
                               MacroFile& file, SharedBlock& block, const DateTime& now) {
-    std::vector<int> appended;
-    // Read whole before the first append: the source may be the current file itself.
+    // The source is read whole before the file changes: it may be the current file itself.
     const std::size_t size = ImportRecordSize(source.kind);
     const auto all = ReadSource(source.path, size);
     if (!all)
-        return appended;
+        return {};
+    std::vector<MacroRecord> records;
     for (const int entry : entries) {
-        if (block.MacroCount() >= kMaxMacros)
+        if (block.MacroCount() + static_cast<int>(records.size()) >= kMaxMacros)
             break;
         const int position = source.entries[static_cast<std::size_t>(entry)].position;
         if ((static_cast<std::size_t>(position) + 1) * size > all->size())
             break;
-        const MacroRecord rec =
-            BuildImportedRecord(source.kind, RecordAt(*all, size, position), now);
-        block.SetMacroCount(block.MacroCount() + 1);
-        if (!file.WriteMacroRecord(MacroFile::kAppend, rec)) {
-            block.SetMacroCount(block.MacroCount() - 1);
-            break;
-        }
-        appended.push_back(block.MacroCount());
+        records.push_back(BuildImportedRecord(source.kind, RecordAt(*all, size, position), now));
     }
-    return appended;
+    // One change of the file: it holds all of them or none.
+    return records.empty() ? std::vector<int>{} : file.AppendMacroRecords(records);
 }
 
 std::vector<ExportRow> ExportRows(const SharedBlock& block, const Settings& settings) {
@@ -318,7 +312,7 @@ std::vector<ExportRow> ExportRows(const SharedBlock& block, const Settings& sett
 }
 
 std::optional<std::string> ExportMacros(const std::string& current, const std::vector<int>& places,
-                                        const std::string& target) {
+                                        const std::string& target, DurableFiles* durable) {
     namespace fs = std::filesystem;
     if (places.empty())
         return kNothingToExport;
@@ -339,6 +333,11 @@ std::optional<std::string> ExportMacros(const std::string& current, const std::v
         const RecordBytes packed = rec.Pack();
         bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
     }
+    std::string error;
+    if (durable)
+        return durable->ReplaceWhole(to.string(), bytes, &error)
+                   ? std::nullopt
+                   : std::optional<std::string>("Unable to create export file.");
     // Whole or not at all: a temporary file beside the target, then renamed over it.
     const fs::path temp = to.string() + ".kvtmp" + std::to_string(std::random_device{}());
     {

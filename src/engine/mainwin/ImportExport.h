@@ -9,6 +9,7 @@
 #include "engine/core/MacroRecord.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SharedBlock.h"
+#include "engine/ports/DurableFiles.h"
 #include "engine/ports/Prompts.h"
 
 #include <cstdint>
@@ -71,8 +72,8 @@ std::string WrapForClipboard(const std::string& text);
 std::optional<std::vector<int>> CheckImport(const ImportSource& source, std::vector<bool>& selected,
                                             const SharedBlock& block, Prompts& prompts);
 
-// Appends the entries while the file holds fewer than 500 macros; the places appended.
-// A source record that cannot be read ends the import (what was appended stays).
+// Appends the entries, as many as keep the file at 500 macros, in one change of the file;
+// the places appended (none when the file could not be written).
 std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>& entries,
                               MacroFile& file, SharedBlock& block, const DateTime& now);
 
@@ -89,6 +90,6 @@ std::vector<ExportRow> ExportRows(const SharedBlock& block, const Settings& sett
 inline constexpr const char* kNothingToExport =
     "No Hot Key Macros have been selected for exporting.";
 std::optional<std::string> ExportMacros(const std::string& current, const std::vector<int>& places,
-                                        const std::string& target);
+                                        const std::string& target, DurableFiles* durable = nullptr);
 
 } // namespace kv

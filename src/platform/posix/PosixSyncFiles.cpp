@@ -1,6 +1,7 @@
 #include "platform/posix/PosixSyncFiles.h"
 
 #include "engine/mainwin/NetworkSharing.h"
+#include "platform/posix/PosixDurableFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,31 +18,9 @@ void Say(std::string* error, const std::string& what) {
         *error = what + ": " + std::strerror(errno);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string Folder(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The folder's entries reach the disk too: a rename is not kept without it.
-void SyncFolder(const std::string& path) {
-    const int fd = ::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 void Nap(std::chrono::milliseconds d) {
@@ -62,11 +41,19 @@ std::string PosixSyncFiles::UniqueName(const std::string& path, const char* kind
 SyncFiles::Read PosixSyncFiles::ReadRecord(const std::string& path, std::string& bytes,
                                            std::string* error) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a pipe planted under the name.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return Read::Missing;
         Say(error, path);
+        return Read::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = path + ": not a file";
+        ::close(fd);
         return Read::Failed;
     }
     char buf[kSyncRecordSize];
@@ -91,33 +78,7 @@ SyncFiles::Read PosixSyncFiles::ReadRecord(const std::string& path, std::string&
 
 bool PosixSyncFiles::WriteRecord(const std::string& path, const std::string& bytes,
                                  std::string* error) {
-    const std::string temp = UniqueName(path, "new");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-        ::close(fd);
-        if (written && ::rename(temp.c_str(), path.c_str()) == 0) {
-            SyncFolder(path);
-            return true;
-        }
-        ::unlink(temp.c_str());
-    }
-    // The share keeps the old file (open elsewhere) or gives no temporary file: the record
-    // in place, in one write.
-    const int in = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (in < 0) {
-        Say(error, path);
-        return false;
-    }
-    ssize_t n;
-    do
-        n = ::pwrite(in, bytes.data(), bytes.size(), 0);
-    while (n < 0 && errno == EINTR);
-    const bool ok = n == static_cast<ssize_t>(bytes.size()) && ::fsync(in) == 0;
-    if (!ok)
-        Say(error, path);
-    ::close(in);
-    return ok;
+    return PosixDurableFiles().ReplaceWhole(path, bytes, error);
 }
 
 bool PosixSyncFiles::Guard(const std::string& path, std::string* error) {

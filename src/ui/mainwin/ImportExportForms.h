@@ -31,6 +31,7 @@ struct ImportExportParts {
     // The file dialogs, replaceable in tests: a Windows-1252 path, empty when cancelled.
     std::function<std::string()> pickSource;
     std::function<std::string()> pickTarget;
+    DurableFiles* durable = nullptr; // how the export is written (none: plainly)
 };
 
 class TMyImport : public QDialog {

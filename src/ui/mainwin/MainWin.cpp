@@ -60,7 +60,7 @@ MainWin::MainWin(MainWinParts parts, MainWinCallbacks callbacks, QWidget* parent
     : QMainWindow(parent), settings_(parts.settings), block_(parts.block), file_(parts.file),
       prompts_(parts.prompts), clock_(parts.clock), profileFile_(std::move(parts.profileFile)),
       iconsDir_(std::move(parts.iconsDir)), windows_(parts.windows), mode_(parts.mode),
-      hook_(parts.hook), hookListener_(parts.hookListener),
+      durable_(parts.durable), hook_(parts.hook), hookListener_(parts.hookListener),
       lock_(parts.lock ? *parts.lock : noLock_),
       dialogs_(parts.dialogs ? *parts.dialogs : static_cast<MacroDialogs&>(*this)),
       capture_(parts.capture), callbacks_(std::move(callbacks)),
@@ -157,7 +157,7 @@ std::uint32_t MainWin::WindowHandle() const {
 }
 
 void MainWin::SaveSettings() {
-    WriteSettingsFile(profileFile_, settings_);
+    WriteSettingsFile(profileFile_, settings_, durable_);
 }
 
 void MainWin::Reload() {

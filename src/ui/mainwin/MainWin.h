@@ -58,6 +58,7 @@ struct MainWinParts {
     Windows* windows = nullptr;           // the desktop's windows, for the editors' scope chooser
     Capture* capture = nullptr;           // none: capturing is not offered
     std::function<std::string()> topProgram{}; // `GetTopProgram`, for a captured macro's scope
+    DurableFiles* durable = nullptr; // how the profile and exports are written (none: plainly)
 };
 
 // What the window asks of the program. Each may be left empty.
@@ -266,6 +267,7 @@ private:
     bool filterStale_ = true;
     void ApplyFilter();
     BrowseMode mode_;
+    DurableFiles* durable_;
     Hook* hook_;
     HookListener* hookListener_;
     NoMacroFileLock noLock_;
