@@ -15,6 +15,7 @@ struct SettingRow {
     std::string section;
     std::string key;
     std::string value;
+    bool operator==(const SettingRow&) const = default;
 };
 
 // Every key of the profile from the record, in file order: Misc, Capture, Typewords, Main

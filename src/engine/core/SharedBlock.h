@@ -158,13 +158,16 @@ private:
     std::uint8_t* b_;
 };
 
-// A shared block in ordinary memory, zero-filled: for tests and for kvn.
-class OwnedSharedBlock : public SharedBlock {
-public:
-    OwnedSharedBlock() : SharedBlock(storage_.data()) {}
-
-private:
+// The memory of an OwnedSharedBlock, a base of its own so that it exists before the
+// block is made over it.
+struct SharedBlockStorage {
     std::array<std::uint8_t, kSharedBlockSize> storage_{};
+};
+
+// A shared block in ordinary memory, zero-filled: for tests and for kvn.
+class OwnedSharedBlock : private SharedBlockStorage, public SharedBlock {
+public:
+    OwnedSharedBlock() : SharedBlockStorage(), SharedBlock(storage_.data()) {}
 };
 
 // The swap block of the key remapper: the window handle, the remapping hook's handle and a

@@ -73,7 +73,10 @@ std::optional<std::string> ReadSource(const std::string& path, std::size_t recor
     std::ifstream in(AnsiToUtf8(path), std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string all(kMaxImportRecords * recordSize, '\0');
+    std::error_code ec;
+    const auto onDisk = std::filesystem::file_size(AnsiToUtf8(path), ec);
+    std::string all(std::min<std::uintmax_t>(ec ? 0 : onDisk, kMaxImportRecords * recordSize),
+                    '\0');
     in.read(all.data(), static_cast<std::streamsize>(all.size()));
     if (in.bad())
         return std::nullopt;

@@ -71,7 +71,7 @@ public:
     // After start-up, a file opened or made, "/N", and Network Mode turned on: reads the
     // sync file of the current macro file (making it when missing) and remembers its
     // counter as the version loaded. Nothing outside Network Mode.
-    void ReadSyncRecord();
+    void ReadSyncRecord() override;
 
     bool FileInUse() override;
     void ReleaseSyncFile(bool changed) override;

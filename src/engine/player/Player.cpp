@@ -31,6 +31,7 @@ void Player::ResetForPlayback() {
     keyDelayOn_ = false;
     speedFactor_ = 1.0;
     fileNesting_ = 0;
+    fileReads_ = 0;
 }
 
 namespace {

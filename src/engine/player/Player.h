@@ -38,6 +38,9 @@ public:
 
     // A text file playing itself, directly or through others, ends here.
     static constexpr int kMaxFileNesting = 32;
+    // And a text file that names itself twice would play 2^32 times: one playback reads at
+    // most this many text files, and skips the "<TFILE:" tags after them.
+    static constexpr int kMaxFileReads = 256;
 
 private:
     enum class Step { Next, EndWalk };
@@ -92,6 +95,7 @@ private:
     int repCount_ = 0;
     std::string launchTitle_;
     int fileNesting_ = 0;
+    int fileReads_ = 0;
 
     // The walk's latches; each walk starts with none and keeps its own.
     struct Latches {

@@ -99,6 +99,8 @@ Player::Step Player::Command(const Element& e, std::string_view text, std::size_
     case TagId::TFile:
         if (fileNesting_ >= kMaxFileNesting)
             return Step::EndWalk;
+        if (++fileReads_ > kMaxFileReads)
+            return Step::Next;
         if (auto bytes = ports_.files.Read(e.Text(0))) {
             ++fileNesting_;
             DoMacro(TextFileContents(std::move(*bytes)));

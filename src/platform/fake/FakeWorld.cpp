@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -188,13 +189,19 @@ void FakeDesktop::Beep() {
 
 std::optional<std::string> FakeFiles::Read(std::string_view path) {
     if (auto it = contents.find(path); it != contents.end())
-        return it->second;
+        return it->second.substr(0, kMaxTextFile);
+    // The disk as the real back end reads it: files only (a pipe would never end), and no
+    // more than their first kMaxTextFile bytes.
+    std::error_code ec;
+    if (!fromDisk || !std::filesystem::is_regular_file(AnsiToUtf8(path), ec))
+        return std::nullopt;
     std::ifstream in(AnsiToUtf8(path), std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    std::string bytes(kMaxTextFile, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 void FakeFiles::ChangeDirectory(std::string_view path) {

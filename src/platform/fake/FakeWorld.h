@@ -104,6 +104,8 @@ public:
     void Rename(std::string_view from, std::string_view to) override;
     // Files served instead of the disk, by path.
     std::map<std::string, std::string, std::less<>> contents;
+    // Whether names not in `contents` are read from the disk.
+    bool fromDisk = true;
 
 private:
     Trace& trace_;

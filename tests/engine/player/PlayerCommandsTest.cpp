@@ -154,6 +154,11 @@ TEST_F(PlayerTest, TextFilesPlayAsMacrosAndCannotRecurseForever) {
 
     world.files.contents["self.txt"] = "<TFILE:self.txt>q";
     EXPECT_EQ(Typed(Play("<TFILE:self.txt>")), std::string(Player::kMaxFileNesting - 1, 'Q'));
+    // A file naming itself twice would play 2^32 times: the reads stop at their limit.
+    world.files.contents["twice.txt"] = "<TFILE:twice.txt>q<TFILE:twice.txt>";
+    const std::size_t typed = Typed(Play("<TFILE:twice.txt>")).size();
+    EXPECT_GT(typed, std::size_t{Player::kMaxFileNesting});
+    EXPECT_LT(typed, std::size_t{Player::kMaxFileReads});
 }
 
 TEST_F(PlayerTest, FilesAddressesSoundsAndSwap) {

@@ -1,0 +1,37 @@
+// The record and the macro file loader: any bytes load (the first 500 records), scan and
+// read back record by record without a crash, and a record packs to what it unpacked from
+// in every field Keyvane reads.
+
+#include "FuzzSupport.h"
+
+#include "engine/core/MacroFile.h"
+#include "engine/mainwin/PopupMenuPlaces.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/RecordingPrompts.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size >= kv::kRecordSize) {
+        const auto rec = kv::MacroRecord::Unpack(
+            std::span<const std::uint8_t, kv::kRecordSize>(data, kv::kRecordSize));
+        const auto again = kv::MacroRecord::Unpack(rec.Pack());
+        if (!(again == rec) && !(rec.lastModified != rec.lastModified)) // NaN never equals
+            std::abort();
+    }
+    const std::string path = kv::fuzz::ScratchFile("file.kvn", data, size);
+    kv::Settings settings;
+    settings.currentFile = path;
+    kv::OwnedSharedBlock block;
+    kv::fake::RecordingPrompts prompts;
+    kv::fake::FakeClock clock;
+    kv::MacroFile file(settings, block, prompts, clock);
+    file.LoadMacroFile(path);
+    const kv::RecordScan scan = kv::ScanMacroFile(path);
+    for (int place = 1; place <= block.MacroCount(); ++place) {
+        kv::MacroRecord rec;
+        kv::ReadMacroRecordWhole(path, place, rec);
+        kv::MenuPlaces(rec.text);
+    }
+    return static_cast<int>(scan.records.size() & 0);
+}
