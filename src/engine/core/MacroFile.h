@@ -1,8 +1,10 @@
 #pragma once
 // The macro file: a plain sequence of 5165-byte records. The file is never held open; every
-// operation opens it, reads or writes whole records and closes it again, so that another
-// program or another user on a shared drive can use it in between. Loading fills the
-// per-place mirrors (the name tables of the settings, the tables of the shared block).
+// operation opens it, reads or writes and closes it again, so that another program or
+// another user on a shared drive can use it in between. Every change holds the change lock,
+// reads the file as it is then, and writes it whole (beside it, then renamed over it), so
+// an interruption leaves either the old file or the new one. Loading fills the per-place
+// mirrors (the name tables of the settings, the tables of the shared block).
 
 #include "engine/core/MacroRecord.h"
 #include "engine/core/Settings.h"
@@ -59,8 +61,8 @@ public:
     bool ReadMacroRecord(int place, MacroRecord& rec) const;
 
     // Writes the record at place (1..500) and refreshes the mirrors. Pass kAppend to add
-    // it after the last record: the caller has raised the macro count first and the new
-    // place is the count.
+    // it after the last record in the file: the caller has raised the macro count first;
+    // LastWrittenPlace says where it went.
     static constexpr int kAppend = 0;
     bool WriteMacroRecord(int place, const MacroRecord& rec);
 
@@ -69,12 +71,10 @@ public:
     // the tables follow the file.
     std::vector<int> AppendMacroRecords(const std::vector<MacroRecord>& records);
 
-    // Removes the record and closes the gap. The new file is written beside the old one
-    // and renamed over it, so an interruption leaves either the old file or the new one.
-    // The caller reloads the tables afterwards.
+    // Removes the record and closes the gap. The caller reloads the tables afterwards.
     bool DeleteMacroRecord(int place);
 
-    // Rewrites only the Active byte of the record at place.
+    // Changes only the Active byte of the record at place.
     bool SetMacroActive(int place, bool on);
 
     // Adds whichever of the four SYSTEM macros is missing, and shows the built-in name of
