@@ -98,9 +98,14 @@ protected:
     }
     // What `kvn list` says of a macro file (the test's own by default).
     std::string Listed(const std::string& macroFile = {}) {
-        const std::string out = home.File("list.txt");
-        RunCommand({"sh", "-c", "\"$0\" list \"$1\" > \"$2\"", KVN_PATH,
-                    macroFile.empty() ? file : macroFile, out});
+        return KvnOutput("list", macroFile.empty() ? file : macroFile);
+    }
+    // What `kvn VERB FILE [ARG]` prints.
+    std::string KvnOutput(const std::string& verb, const std::string& macroFile,
+                          const std::string& arg = "") {
+        const std::string out = home.File("kvn-output.txt");
+        RunCommand(
+            {"sh", "-c", "\"$0\" \"$1\" \"$2\" $3 > \"$4\"", KVN_PATH, verb, macroFile, arg, out});
         return ReadText(out);
     }
     // A picture of the window with this title, kept in the tests' output folder.
@@ -630,6 +635,8 @@ TEST_F(KeyvaneApp, APopupMenuBuiltInTheDialogsPlaysItsChoicesFromItsHotKeyAndTra
     User({"key", "Return"});
     ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
     EXPECT_NE(Listed().find("8\tCtrl+Alt+M\tTools\tPopup Menu\ton"), std::string::npos) << Listed();
+    // Stored with the menu's icon, not the program's.
+    EXPECT_NE(KvnOutput("show", file, "8").find("Icon: MENU\n"), std::string::npos);
 
     ProbeClient probe("Probe window");
     ASSERT_TRUE(probe.Ready());
@@ -650,13 +657,19 @@ TEST_F(KeyvaneApp, APopupMenuBuiltInTheDialogsPlaysItsChoicesFromItsHotKeyAndTra
     EXPECT_EQ(probe.WaitForText("helloworld"), "helloworld") << probe.Describe();
     EXPECT_TRUE(WaitUntil([] { return FindWindow("Choose A Macro").empty(); }, 5s));
 
-    // The tray holds the menu's icon alone (Keyvane itself is not in the tray).
+    // The tray holds the menu's icon alone (Keyvane itself is not in the tray). Its menu
+    // plays into the window in front at the click, not the one of the last hot key.
+    ProbeClient other("Other window", "500,100,300,200");
+    ASSERT_TRUE(other.Ready());
+    windows.Activate(other.Window());
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == other.Window(); }));
     User({"search", "--sync", "--name", "^panel$", "mousemove", "--window", "%1", "12", "12",
           "click", "1"});
     ASSERT_TRUE(ForegroundIs("Choose A Macro"));
     Shot("tray-menu", "Choose A Macro");
     User({"key", "0"});
-    EXPECT_EQ(probe.WaitForText("helloworldhello"), "helloworldhello") << probe.Describe();
+    EXPECT_EQ(other.WaitForText("hello"), "hello") << other.Describe();
+    EXPECT_EQ(probe.Text(), "helloworld");
     tray.Stop();
 }
 

@@ -105,7 +105,9 @@ void KeyvaneApp::Start(const CommandLine& args) {
             myTimer_.start(scheduler_.TickInterval());
     };
     callbacks.activateMe = [this] { dispatch_.ActivateMe(); };
-    callbacks.hotKey = [this](std::uint16_t wParam) { OnHotKey(wParam, 0); };
+    callbacks.hotKey = [this](std::uint16_t wParam) {
+        OnHotKey(wParam, UserWindow(platform_.GetWindows(), ::getpid()));
+    };
     callbacks.playbackHeld = [this] { return state_.paused || state_.popupShown; };
     callbacks.tryMacro = [this](const std::string& text, const std::string& nickname) {
         TryMacro(text, nickname);

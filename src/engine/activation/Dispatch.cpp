@@ -18,8 +18,13 @@ void Dispatch::OnHotKey(const HotKeyMessage& m) {
         return Warn(warning::kPopupShown);
     if (block_.CaptureFlag())
         return Warn(warning::kCapturing);
-    if (m.wParam & kDirectBit)
+    if (m.wParam & kDirectBit) {
+        // A tray icon's menu plays into the window the user was in at the click, not the
+        // one of the last hot key.
+        if (m.window)
+            state_.target = m.window;
         return RunMacro(m.wParam & ~(kDirectBit | kDirectExtraBit));
+    }
 
     const auto code = static_cast<std::uint16_t>(m.wParam & ~kCapsLockBit);
     if (state_.paused) {
@@ -180,6 +185,13 @@ WindowId FrontWindowBesides(Windows& windows, int ownProcess) {
             return w;
     }
     return 0;
+}
+
+WindowId UserWindow(Windows& windows, int ownProcess) {
+    const WindowId front = windows.Foreground();
+    if (front && windows.ProcessOf(front) != ownProcess)
+        return front;
+    return FrontWindowBesides(windows, ownProcess);
 }
 
 void Dispatch::ActivateMe() {

@@ -51,6 +51,10 @@ public:
 // Keyvane's windows plays. 0 when there is none.
 WindowId FrontWindowBesides(Windows& windows, int ownProcess);
 
+// The window the user works in: the one with the focus, unless it is one of this process's
+// own, then the one in front of all but those. Where a tray icon's menu plays.
+WindowId UserWindow(Windows& windows, int ownProcess);
+
 class Dispatch {
 public:
     Dispatch(const Settings& settings, SharedBlock& block, MacroFile& file, Player& player,

@@ -179,8 +179,8 @@ void TAddNewHotKey::EnterKeyButtonClick() {
         return Run(parts_.enterDirectly);
     AddChoice choice;
     EditorState state;
+    // The builder makes the record a popup menu (and gives it the menu's icon) as it stores.
     if (parts_.buildMenu && Prepare(choice, state)) {
-        rec_.scope = static_cast<std::uint16_t>(Scope::PopupMenu);
         if (parts_.buildMenu(rec_))
             accept();
     }

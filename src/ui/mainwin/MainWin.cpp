@@ -235,7 +235,6 @@ void MainWin::ApplyOffers() {
         bool built;
     };
     const Controls controls[] = {
-        // A popup menu is modified in its builder, which is still to come.
         {offers_.modify, "EnterKeyButton", "EditSpeed", "MenuEnterKey", true},
         {offers_.recapture, "CaptureKeyButton", "RecaptureSpeed", "MenuCaptureKey",
          capture_ != nullptr},

@@ -223,6 +223,31 @@ TEST_F(DispatchTest, APopupMenuChoiceRunsTheChosenMacro) {
     EXPECT_FALSE(state.popupShown);
 }
 
+// A tray icon's click (the direct form) plays the choice into the window the user was in at
+// the click, not into the one of the last hot key; UserWindow passes over Keyvane's own.
+TEST_F(DispatchTest, ATrayMenuPlaysIntoTheWindowOfTheClick) {
+    constexpr int kOwn = 4242;
+    const int x = Add(kCtrlG, Scope::Global, "x");
+    const int menu = Add(7, Scope::PopupMenu, "");
+    host.popupChoice = x;
+    const WindowId mail = world.windows.AddWindow("Mail");
+    world.windows.Activate(mail);
+    Press(kCtrlG);
+    const WindowId notes = world.windows.AddWindow("Notes");
+    const WindowId own = world.windows.AddWindow("Keyvane (work)", kOwn);
+    world.windows.Activate(own);
+    EXPECT_EQ(UserWindow(world.windows, kOwn), notes);
+    world.windows.Activate(notes);
+    EXPECT_EQ(UserWindow(world.windows, kOwn), notes);
+
+    world.trace.Clear();
+    dispatch.OnHotKey({static_cast<std::uint16_t>(menu | kDirectBit), notes});
+    world.trace.Finish();
+    Lines expected = {"activate Notes"};
+    expected.insert(expected.end(), kTypedX.begin(), kTypedX.end());
+    EXPECT_EQ(world.trace.Lines(), expected);
+}
+
 // A menu that holds itself, chosen again and again, stops after a depth no person reaches.
 TEST_F(DispatchTest, AMenuChoosingItselfStopsAtTheDepthLimit) {
     const int menu = Add(7, Scope::PopupMenu, "");
