@@ -144,6 +144,15 @@ TEST_F(KvnFile, AddRefusesTheFiveHundredAndFirstMacro) {
     EXPECT_NE(r.err.find("Maximum number of hot keys has been reached.  Add not allowed."),
               std::string::npos);
     EXPECT_EQ(test::ReadBytes(dir.File("work.kvn")), bytes);
+    // An import into the full file, answered yes, brings nothing and says so.
+    const std::string other = ShellQuote(dir.File("other.kvn"));
+    ASSERT_EQ(Kvn("new " + other).status, 0);
+    ASSERT_EQ(Kvn("add " + other + " -n One -w one -t one").status, 0);
+    const auto imported = Kvn("import " + File() + " " + other + " --all --yes");
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.out, "");
+    EXPECT_NE(imported.err.find("nothing was imported"), std::string::npos) << imported.err;
+    EXPECT_EQ(test::ReadBytes(dir.File("work.kvn")), bytes);
 }
 
 TEST_F(KvnFile, ErrorsAreOneLineWithStatusOne) {
@@ -373,6 +382,21 @@ TEST_F(KvnFile, HostileFileNamesAreRefusedAtOnceAndHugeFilesAreNotReadThrough) {
     EXPECT_NE(r.err.find("holds 623664 macros; Keyvane loads the first 500"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(d + "/big.kvn"), 3ULL << 30);
     EXPECT_FALSE(std::filesystem::exists(d + "/pipe.kvn.lock"));
+
+    // The same names as a macro's text file: refused at once, the macro file unchanged.
+    ASSERT_EQ(Kvn("new " + File()).status, 0);
+    const auto before = test::ReadBytes(dir.File("work.kvn"));
+    for (const auto& [name, reason] :
+         {std::pair<std::string, std::string>{d + "/pipe.kvn", "not a plain file"},
+          {"/dev/zero", "not a plain file"},
+          {d + "/big.kvn", "larger than a macro holds"},
+          {d + "/a.kvn", "Too many levels of symbolic links"}}) {
+        const auto added = Kvn("hotkeys >/dev/null; timeout 10 " + ShellQuote(KVN_PATH) + " add " +
+                               File() + " --timed --text-file " + ShellQuote(name));
+        EXPECT_EQ(added.status, 1) << name << ": " << added.err;
+        EXPECT_NE(added.err.find(reason), std::string::npos) << added.err;
+    }
+    EXPECT_EQ(test::ReadBytes(dir.File("work.kvn")), before);
 }
 
 } // namespace

@@ -37,7 +37,14 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
     QObject::connect(&netTimer_, &QTimer::timeout, this, [this] { netLock_.NetTimerTimer(); });
     file_.SetChangeLock(&changeLock_);
     file_.SetDurableFiles(&durable_);
-    file_.changedHere = [this] { ownState_ = FileState(); };
+    changeLock_.locked = [this] { changedOutside_ = FileState() != ownState_; };
+    file_.changedHere = [this] {
+        // Another program's change, made just before and not yet looked at, is in the file
+        // Keyvane wrote but not in its list: the check that follows must still reload.
+        if (changedOutside_)
+            return outsideChange_.start();
+        ownState_ = FileState();
+    };
     outsideChange_.setSingleShot(true);
     outsideChange_.setInterval(100);
     QObject::connect(&outsideChange_, &QTimer::timeout, this, [this] { CheckOutsideChange(); });

@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,7 +120,19 @@ private:
     InputGate gate_;
     posix::PosixCaptureFiles captureFiles_;
     Capture capture_;
-    posix::PosixChangeLock changeLock_;
+    // The change lock, which says when Keyvane has it: the file as found then is what its
+    // change builds on.
+    struct WatchedChangeLock : posix::PosixChangeLock {
+        bool Lock(const std::string& path, std::string* error) override {
+            if (!PosixChangeLock::Lock(path, error))
+                return false;
+            if (locked)
+                locked();
+            return true;
+        }
+        std::function<void()> locked;
+    } changeLock_;
+    bool changedOutside_ = false; // found so when the change lock was taken
     posix::PosixDurableFiles durable_;
     QFileSystemWatcher watcher_;
     QTimer outsideChange_; // lets a burst of changes settle

@@ -15,13 +15,18 @@
 #include "platform/posix/SystemClock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -166,13 +171,34 @@ struct AddOptions {
     int wait = 0; // seconds to wait for a shared file's lock
 };
 
+// A macro's text from a file. Only a plain file, and only as much of it as could still be
+// a macro: a pipe or a device would never end, and a macro holds 5000 characters.
 std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw KvnError(path + ": cannot be read");
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    constexpr std::size_t kMaxBytes = 64 * 1024;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw KvnError(path + ": cannot be read (" + std::strerror(errno) + ")");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw KvnError(path + ": cannot be read (not a plain file)");
+    }
+    std::string text(kMaxBytes + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n <= 0 || (got += static_cast<std::size_t>(n)) == text.size()) {
+            const int err = n < 0 ? errno : 0;
+            ::close(fd);
+            if (err)
+                throw KvnError(path + ": cannot be read (" + std::strerror(err) + ")");
+            break;
+        }
+    }
+    if (got > kMaxBytes)
+        throw KvnError(path + " is larger than a macro holds (5000 characters)");
+    text.resize(got);
+    return text;
 }
 
 // "5,7,9" as places; blanks around a place are allowed, an empty text is an empty menu.

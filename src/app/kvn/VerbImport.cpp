@@ -78,15 +78,21 @@ void Import(const ImportOptions& o) {
             throw KvnError("nothing imported; pass --yes to import the rest all the same");
         throw KvnFailed{};
     }
+    const std::vector<int> places =
+        kv::ImportMacros(*source, *entries, f.file, f.block, f.clock.Now(), prompts);
+    // The file is unchanged when nothing came in (full, or a source or write that failed).
+    if (places.empty())
+        throw KvnError("nothing was imported");
     lock.Changed();
-    for (const int place : kv::ImportMacros(*source, *entries, f.file, f.block, f.clock.Now()))
+    for (const int place : places)
         std::cout << place << '\n';
 }
 
 void Export(const ExportOptions& o) {
+    kv::posix::PosixDurableFiles durable;
     const kv::RecordScan scan = [&] {
         try {
-            return kv::ScanMacroFile(ToAnsi(o.file, "the file name"));
+            return kv::ScanMacroFile(ToAnsi(o.file, "the file name"), &durable);
         } catch (const std::runtime_error& e) {
             throw KvnError(e.what());
         }
@@ -109,7 +115,6 @@ void Export(const ExportOptions& o) {
                            " is a SYSTEM macro, which every file has; it is not exported");
         places.push_back(place);
     }
-    kv::posix::PosixDurableFiles durable;
     std::error_code ec;
     if (std::filesystem::exists(o.to, ec) && !o.force &&
         !std::filesystem::equivalent(o.to, o.file, ec))

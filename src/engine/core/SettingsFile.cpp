@@ -188,7 +188,14 @@ public:
     std::vector<SettingRow> rows;
 };
 
+// A profile is a few kilobytes; anything far larger, or no plain file at all (a pipe that
+// would never end, a device), is not one and is neither read nor written over.
+constexpr std::uintmax_t kMaxProfileBytes = 4 * 1024 * 1024;
+
 bool ReadWholeFile(const fs::path& path, std::string& text) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxProfileBytes || ec)
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

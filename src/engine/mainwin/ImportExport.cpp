@@ -281,12 +281,15 @@ std::optional<std::vector<int>> CheckImport(const ImportSource& source, std::vec
 }
 
 std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>& entries,
-                              MacroFile& file, SharedBlock& block, const DateTime& now) {
+                              MacroFile& file, SharedBlock& block, const DateTime& now,
+                              Prompts& prompts) {
     // The source is read whole before the file changes: it may be the current file itself.
     const std::size_t size = ImportRecordSize(source.kind);
     const auto all = ReadSource(source.path, size);
-    if (!all)
+    if (!all) {
+        prompts.ShowMessage("Unable to open import file.", "Error");
         return {};
+    }
     std::vector<MacroRecord> records;
     for (const int entry : entries) {
         if (block.MacroCount() + static_cast<int>(records.size()) >= kMaxMacros)

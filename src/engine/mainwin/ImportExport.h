@@ -73,9 +73,11 @@ std::optional<std::vector<int>> CheckImport(const ImportSource& source, std::vec
                                             const SharedBlock& block, Prompts& prompts);
 
 // Appends the entries, as many as keep the file at 500 macros, in one change of the file;
-// the places appended (none when the file could not be written).
+// the places appended (none when the source could not be read again, said through
+// `prompts`, or the file could not be written).
 std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>& entries,
-                              MacroFile& file, SharedBlock& block, const DateTime& now);
+                              MacroFile& file, SharedBlock& block, const DateTime& now,
+                              Prompts& prompts);
 
 // The export's list: every macro of the current file but the SYSTEM ones, in file order.
 struct ExportRow {

@@ -119,8 +119,9 @@ void TMyImport::OkClick() {
         list_->topLevelItem(static_cast<int>(i))->setSelected(selected[i]);
     if (!entries)
         return;
-    imported_ =
-        !ImportMacros(*source_, *entries, parts_.file, parts_.block, parts_.clock.Now()).empty();
+    imported_ = !ImportMacros(*source_, *entries, parts_.file, parts_.block, parts_.clock.Now(),
+                              parts_.prompts)
+                     .empty();
     accept();
 }
 

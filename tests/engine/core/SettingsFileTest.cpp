@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -203,6 +204,36 @@ TEST_F(SettingsFileTest, RewriteKeepsALinkAndThePermissions) {
 
     WriteText(dir_ / "blocked", "a file where the directory should be");
     EXPECT_FALSE(WriteSettingsFile((dir_ / "blocked" / "KVDEF.INI").string(), s));
+}
+
+// A pipe, a folder or a file of many megabytes where the profile should be: the defaults,
+// at once, and the thing is never written over.
+TEST_F(SettingsFileTest, AProfileThatIsNoPlainFileOrIsHugeIsNeitherReadNorWrittenOver) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"huge",
+         [](const std::string& p) {
+             WriteText(p, "[Misc]\nUse Tray=Yes\n");
+             fs::resize_file(p, 64u * 1024 * 1024);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(fs::path(Ini()).parent_path());
+        fs::create_directories(fs::path(Ini()).parent_path());
+        c.make(Ini());
+        const auto before = fs::status(Ini()).type();
+        EXPECT_FALSE(Read().useTray);
+        Settings s;
+        s.useTray = true;
+        EXPECT_FALSE(WriteSettingsFile(Ini(), s));
+        EXPECT_EQ(fs::status(Ini()).type(), before);
+    }
+    EXPECT_EQ(fs::file_size(Ini()), 64u * 1024 * 1024);
 }
 
 } // namespace

@@ -244,7 +244,8 @@ TEST_F(ImportExport, ClashesAndCapacityLeaveMacrosOutAfterTheQuestion) {
     const auto chosen = CheckImport(self, all, block, prompts);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, (std::vector<int>{1, 2}));
-    EXPECT_EQ(ImportMacros(self, *chosen, file, block, clock.Now()), (std::vector<int>{8, 9}));
+    EXPECT_EQ(ImportMacros(self, *chosen, file, block, clock.Now(), prompts),
+              (std::vector<int>{8, 9}));
     EXPECT_EQ(At(8), records[5]);
     EXPECT_EQ(At(9), records[6]);
 
@@ -261,7 +262,8 @@ TEST_F(ImportExport, ClashesAndCapacityLeaveMacrosOutAfterTheQuestion) {
     EXPECT_EQ(prompts.Records()[0].text, "The maximum capacity of macros per file will be "
                                          "exceeded. The last 3 macros selected will not be "
                                          "imported.");
-    EXPECT_EQ(ImportMacros(full, *two, file, block, clock.Now()), (std::vector<int>{499, 500}));
+    EXPECT_EQ(ImportMacros(full, *two, file, block, clock.Now(), prompts),
+              (std::vector<int>{499, 500}));
 }
 
 TEST_F(ImportExport, ExportWritesTheChosenMacrosAndNeverOverTheCurrentFile) {
@@ -288,7 +290,8 @@ TEST_F(ImportExport, ExportWritesTheChosenMacrosAndNeverOverTheCurrentFile) {
     Load({System(1), System(2), System(3), System(4)});
     const auto chosen = CheckImport(back, both, block, prompts);
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(ImportMacros(back, *chosen, file, block, clock.Now()), (std::vector<int>{5, 6}));
+    EXPECT_EQ(ImportMacros(back, *chosen, file, block, clock.Now(), prompts),
+              (std::vector<int>{5, 6}));
     EXPECT_EQ(MenuPlaces(At(5).text), (std::vector<int>{5, 6}));
     EXPECT_EQ(At(6).nickname, "One");
 }
