@@ -400,12 +400,22 @@ std::vector<int> MacroFile::AppendMacroRecords(const std::vector<MacroRecord>& r
     return places;
 }
 
-bool MacroFile::DeleteMacroRecord(int place) {
+bool MacroFile::DeleteMacroRecord(int place, const std::function<bool(MacroRecord&)>& adjust) {
     return place >= 1 && Rewrite([&](std::string& bytes) {
                const std::size_t at = static_cast<std::size_t>(RecordOffset(place));
                if (at + kRecordSize > bytes.size())
                    return false;
                bytes.erase(at, kRecordSize);
+               for (std::size_t r = 0; adjust && r + kRecordSize <= bytes.size();
+                    r += kRecordSize) {
+                   auto* first = reinterpret_cast<std::uint8_t*>(bytes.data() + r);
+                   MacroRecord rec = MacroRecord::Unpack(
+                       std::span<const std::uint8_t, kRecordSize>(first, kRecordSize));
+                   if (!adjust(rec))
+                       continue;
+                   const RecordBytes packed = rec.Pack();
+                   std::copy(packed.begin(), packed.end(), first);
+               }
                return true;
            });
 }

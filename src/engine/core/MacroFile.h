@@ -72,7 +72,9 @@ public:
     std::vector<int> AppendMacroRecords(const std::vector<MacroRecord>& records);
 
     // Removes the record and closes the gap. The caller reloads the tables afterwards.
-    bool DeleteMacroRecord(int place);
+    // `adjust` is offered every record left, in the same change: a record it alters (true)
+    // is written back in its new place.
+    bool DeleteMacroRecord(int place, const std::function<bool(MacroRecord&)>& adjust = {});
 
     // Changes only the Active byte of the record at place.
     bool SetMacroActive(int place, bool on);

@@ -5,6 +5,7 @@
 #include "engine/core/Limits.h"
 #include "engine/mainwin/PopupMenuPlaces.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -237,14 +238,8 @@ MacroTableRefresh MacroOperations::DoClear() {
         return {};
     }
 
-    // Every popup menu that names a place from this one on changes.
-    struct Menu {
-        int place;
-        MacroRecord rec;
-    };
-    std::vector<Menu> menus;
     bool contained = false;
-    for (int q = 1; q <= p_.block.MacroCount(); ++q) {
+    for (int q = 1; q <= p_.block.MacroCount() && !contained; ++q) {
         if (q == place || p_.block.Scope(q) != static_cast<unsigned>(Scope::PopupMenu))
             continue;
         MacroRecord rec;
@@ -252,13 +247,8 @@ MacroTableRefresh MacroOperations::DoClear() {
             p_.lock.ReleaseSyncFile(false);
             return {};
         }
-        std::vector<int> items = MenuPlaces(rec.text);
-        const std::size_t before = items.size();
-        if (RemoveFromMenu(items, place)) {
-            contained = contained || items.size() < before;
-            rec.text = MenuArea(items);
-            menus.push_back({q, std::move(rec)});
-        }
+        const std::vector<int> items = MenuPlaces(rec.text);
+        contained = std::find(items.begin(), items.end(), place) != items.end();
     }
     if (contained &&
         !p_.prompts.AskYesNo(RemoveFromPopupQuestion(activation, typeword), "Delete")) {
@@ -266,13 +256,21 @@ MacroTableRefresh MacroOperations::DoClear() {
         return {};
     }
 
-    // Delete first: when that fails, the menus still match the file.
-    if (!p_.file.DeleteMacroRecord(place)) {
+    // Every popup menu that names a place from this one on changes with the removal, in
+    // the same change of the file: a menu never names the wrong macro, even for an instant.
+    const bool removed = p_.file.DeleteMacroRecord(place, [place](MacroRecord& rec) {
+        if (rec.scope != static_cast<unsigned>(Scope::PopupMenu))
+            return false;
+        std::vector<int> items = MenuPlaces(rec.text);
+        if (!RemoveFromMenu(items, place))
+            return false;
+        rec.text = MenuArea(items);
+        return true;
+    });
+    if (!removed) {
         p_.lock.ReleaseSyncFile(false);
         return {};
     }
-    for (const Menu& m : menus)
-        p_.file.WriteMacroRecord(m.place > place ? m.place - 1 : m.place, m.rec);
     p_.file.LoadMacroFile(p_.file.Path());
     list_.FillList(p_.block, p_.settings); // keeps the row, or takes the new last one
     p_.block.SetHotKeys();
@@ -487,7 +485,8 @@ MacroTableRefresh MacroOperations::EndOfCapture() {
     const int place = ended->quick && quickPlace_ > 0 ? quickPlace_ : ended->place;
     quickPlace_ = 0;
     if (!p_.file.WriteMacroRecord(place, buffer_)) {
-        p_.lock.ReleaseSyncFile(false);
+        // The start wrote the macro's first record: the file has changed all the same.
+        p_.lock.ReleaseSyncFile(true);
         return {};
     }
     MacroTableRefresh r = Written(place);

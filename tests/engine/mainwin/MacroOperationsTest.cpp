@@ -283,7 +283,10 @@ TEST_F(MacroOperationsTest, RemovingAMenuEntryRenumbersEveryMenuAfterAskingTwice
     Select(kBravo);
     prompts.QueueAnswer(true);
     prompts.QueueAnswer(true);
+    int changes = 0; // the removal and the menus' new places are one change of the file
+    file.changedHere = [&] { ++changes; };
     MacroTableRefresh r = ops.DoClear();
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(prompts.Records(),
               (Records{{"question", "Are you sure you want to remove \"Ctrl+B\"?", "Delete"},
                        {"question",
