@@ -22,7 +22,7 @@ std::string OsPath(const std::string& ansi) {
 
 // The error of a name that is there but is no file of records (a folder, a pipe, a device):
 // opening a pipe would wait for a writer forever.
-constexpr int kNotAFile = -1;
+constexpr int kNotAFile = DurableFiles::kNotAFile;
 
 int NotAFile(const std::string& path) {
     std::error_code ec;
@@ -42,6 +42,19 @@ public:
         if (err_ != 0)
             return;
         f_ = std::fopen(OsPath(path).c_str(), mode);
+        err_ = f_ ? 0 : errno;
+    }
+    // To read, through the disk when there is one: it also refuses a pipe swapped in after
+    // the look above, where fopen would wait for a writer.
+    Stream(const std::string& path, DurableFiles* disk) : f_(nullptr) {
+        err_ = NotAFile(path);
+        if (err_ != 0)
+            return;
+        if (disk) {
+            f_ = disk->OpenToRead(OsPath(path), &err_);
+            return;
+        }
+        f_ = std::fopen(OsPath(path).c_str(), "rb");
         err_ = f_ ? 0 : errno;
     }
     ~Stream() {
@@ -126,8 +139,21 @@ std::unique_ptr<ChangeScope> MacroFile::HoldForChange() {
     // A name that is no file gets no lock file beside it; what uses it reports why.
     ChangeLock* lock = NotAFile(Path()) == 0 ? changeLock_ : nullptr;
     auto scope = std::make_unique<ChangeScope>(lock, changeDepth_, Path());
-    Held(*scope);
+    if (Held(*scope) && lock && changeDepth_ == 1)
+        Tidy(Path());
     return scope;
+}
+
+bool MacroFile::Tidy(const std::string& path) const {
+    std::string error;
+    if (!durable_ || durable_->Recover(OsPath(path), &error))
+        return true;
+    prompts_.ShowMessage("The macro file " + path +
+                             " could not be completed from the copy that an interrupted "
+                             "change left beside it (" +
+                             Utf8ToAnsi(error) + ").",
+                         "Error");
+    return false;
 }
 
 void MacroFile::Changed() {
@@ -149,9 +175,13 @@ LoadReport MacroFile::LoadMacroFile(const std::string& path) {
     // Whatever the load adds (a new file, the SYSTEM macros) is decided on the file as it
     // is under the lock. Without the lock the file is only read. A name that is no file
     // gets no lock file beside it.
-    const ChangeScope change(NotAFile(path) == 0 ? changeLock_ : nullptr, changeDepth_, path);
+    const bool isFile = NotAFile(path) == 0;
+    const ChangeScope change(isFile ? changeLock_ : nullptr, changeDepth_, path);
+    // What a change cut short left beside the file is finished or cleared before it is read.
+    if (isFile && change.Held())
+        Tidy(path);
 
-    Stream in(path, "rb");
+    Stream in(path, durable_);
     if (!in) {
         if (in.Error() != ENOENT) {
             // The file is there but out of reach (permissions, a lock, the network): creating
@@ -251,7 +281,7 @@ int MacroFile::AddSystemMacros() {
 bool MacroFile::ReadMacroRecord(int place, MacroRecord& rec) const {
     if (place < 1)
         return false;
-    Stream in(Path(), "rb");
+    Stream in(Path(), durable_);
     if (!in || !in.Seek(RecordOffset(place)))
         return false;
     RecordBytes buf;
@@ -262,7 +292,7 @@ bool MacroFile::ReadMacroRecord(int place, MacroRecord& rec) const {
 }
 
 std::optional<std::string> MacroFile::ReadWhole(int& err) const {
-    Stream in(Path(), "rb");
+    Stream in(Path(), durable_);
     if (!in) {
         err = in.Error();
         return std::nullopt;
@@ -283,6 +313,9 @@ std::optional<std::string> MacroFile::ReadWhole(int& err) const {
 bool MacroFile::Rewrite(const std::function<bool(std::string&)>& edit) {
     const ChangeScope change(changeLock_, changeDepth_, Path());
     if (!Held(change))
+        return false;
+    // Held already by an outer scope, which tidied when it took the lock.
+    if (changeDepth_ <= 1 && !Tidy(Path()))
         return false;
     int err = 0;
     std::optional<std::string> bytes = ReadWhole(err);
@@ -437,8 +470,8 @@ std::optional<std::string> NotAFileReason(const std::string& path) {
     return Reason(err);
 }
 
-RecordScan ScanMacroFile(const std::string& path) {
-    Stream in(path, "rb");
+RecordScan ScanMacroFile(const std::string& path, DurableFiles* disk) {
+    Stream in(path, disk);
     if (!in)
         throw std::runtime_error(OsPath(path) + ": " + Reason(in.Error()));
     RecordScan scan;

@@ -3,8 +3,9 @@
 // operation opens it, reads or writes and closes it again, so that another program or
 // another user on a shared drive can use it in between. Every change holds the change lock,
 // reads the file as it is then, and writes it whole (beside it, then renamed over it), so
-// an interruption leaves either the old file or the new one. Loading fills the per-place
-// mirrors (the name tables of the settings, the tables of the shared block).
+// an interruption leaves either the old file or the new one; what it left beside the file
+// is finished or cleared by the next load or change. Loading fills the per-place mirrors
+// (the name tables of the settings, the tables of the shared block).
 
 #include "engine/core/MacroRecord.h"
 #include "engine/core/Settings.h"
@@ -89,7 +90,7 @@ public:
     // change of the file holds it (none: no other program changes it, as in tests).
     void SetChangeLock(ChangeLock* lock) { changeLock_ = lock; }
     // How a changed file is written: whole, durably (none: renamed over without a flush,
-    // as in tests).
+    // as in tests), and how it is opened to be read.
     void SetDurableFiles(DurableFiles* durable) { durable_ = durable; }
     // A file larger than this is not rewritten (it holds far more than Keyvane loads).
     static constexpr std::uint64_t kMaxRewrite = 64ULL * 1024 * 1024;
@@ -107,6 +108,9 @@ private:
     // A scope of the change lock; false after the message when it cannot be held.
     bool Held(const ChangeScope& scope) const;
     void Changed();
+    // Finishes or clears what an interrupted change left beside the file; false after the
+    // message when a change it kept could not be finished.
+    bool Tidy(const std::string& path) const;
     // Every change: the whole file read under the lock, edited, and written whole.
     bool Rewrite(const std::function<bool(std::string&)>& edit);
     std::optional<std::string> ReadWhole(int& err) const;
@@ -132,7 +136,8 @@ struct RecordScan {
     std::uint64_t recordsOnDisk = 0; // whole records in the file
     std::uint64_t extraBytes = 0;
 };
-RecordScan ScanMacroFile(const std::string& path);
+// Through `disk` when there is one: then a pipe swapped in for the file is never waited on.
+RecordScan ScanMacroFile(const std::string& path, DurableFiles* disk = nullptr);
 
 // Why the name at path (Windows-1252) cannot be read as a file: it is a folder, a pipe, a
 // device, a loop of links. Nothing when it is a file or does not exist.

@@ -340,8 +340,9 @@ std::optional<std::string> ExportMacros(const std::string& current, const std::v
         bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
     }
     std::string error;
+    // A link someone planted at the target is replaced, never written through.
     if (durable)
-        return durable->ReplaceWhole(to.string(), bytes, &error)
+        return durable->ReplaceWhole(to.string(), bytes, &error, DurableFiles::Links::Replace)
                    ? std::nullopt
                    : std::optional<std::string>("Unable to create export file.");
     // Whole or not at all: a temporary file beside the target, then renamed over it.
