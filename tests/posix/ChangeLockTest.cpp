@@ -105,4 +105,30 @@ TEST(ChangeLock, AChangeWaitsForAnotherProgramsAndGivesUpOnOneThatNeverEnds) {
     EXPECT_EQ(test::ReadBytes(path), before);
 }
 
+// Keyvane may open the file through a link and kvn by its own name (or the other way
+// round): both hold the one lock beside the file itself.
+TEST(ChangeLock, ALinkAndTheFileItNamesShareOneLock) {
+    test::TempDir dir;
+    const std::string real = dir.File("work.kvn");
+    const std::string link = dir.File("link.kvn");
+    Program made(real);
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    EXPECT_EQ(posix::ChangeLockName(link), posix::ChangeLockName(real));
+    const struct {
+        const std::string& first;
+        const std::string& second;
+    } cases[] = {{link, real}, {real, link}, {link, link}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first + " then " + c.second);
+        posix::PosixChangeLock holder(0ms), other(0ms);
+        std::string error;
+        ASSERT_TRUE(holder.Lock(c.first, &error)) << error;
+        EXPECT_FALSE(other.Lock(c.second, &error));
+        EXPECT_NE(error.find("another program"), std::string::npos) << error;
+        holder.Unlock();
+        EXPECT_TRUE(other.Lock(c.second, &error)) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(link + ".lock"));
+}
+
 } // namespace

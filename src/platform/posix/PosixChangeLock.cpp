@@ -3,6 +3,8 @@
 #include "engine/core/Ansi.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +14,12 @@
 namespace kv::posix {
 
 std::string ChangeLockName(const std::string& macroFile) {
-    return macroFile + ".lock";
+    // Beside the file itself, as its replacement is: a link to the file and the file
+    // itself are one file and share one lock.
+    std::string name = AnsiToUtf8(macroFile);
+    if (char real[PATH_MAX]; ::realpath(name.c_str(), real) != nullptr)
+        name = real;
+    return name + ".lock";
 }
 
 PosixChangeLock::~PosixChangeLock() {
@@ -21,7 +28,7 @@ PosixChangeLock::~PosixChangeLock() {
 
 bool PosixChangeLock::Lock(const std::string& path, std::string* error) {
     Unlock();
-    const std::string name = AnsiToUtf8(ChangeLockName(path));
+    const std::string name = ChangeLockName(path);
     // Never through a link someone planted under the lock's name.
     fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0) {

@@ -24,7 +24,8 @@ private:
     int fd_ = -1;
 };
 
-// "<macro file>.lock", the file the lock is held on.
+// "<macro file>.lock" (UTF-8), the file the lock is held on: beside the file a link names,
+// when the macro file (Windows-1252) is a link.
 std::string ChangeLockName(const std::string& macroFile);
 
 } // namespace kv::posix
