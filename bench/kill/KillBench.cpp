@@ -2,7 +2,9 @@
 // a change in a process of its own (`kvn add`, a removal through the engine, an import of
 // three macros through the engine), sends it SIGKILL after a random delay, and checks the
 // file: it loads, it holds whole records only, and its macros are either the set before the
-// change or the set after it.
+// change or the set after it. Kills that land after the change finished are counted apart:
+// such a change must have left the new set. Temporary files of killed changes are left for
+// the next change to remove, and none may remain after the last load.
 //
 //   keyvane_kill_bench KVN [ROUNDS]     exit status 1 when a file was damaged
 
@@ -108,7 +110,15 @@ int main(int argc, char** argv) {
     std::mt19937 random{std::random_device{}()};
     struct Counts {
         int before = 0, after = 0, damaged = 0;
+        int killedRunning = 0, finished = 0; // where the kill landed
     } counts[3];
+    int roundsWithLeftovers = 0;
+    const auto temporaryFiles = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            n += entry.path().filename().string().find(".new-") != std::string::npos;
+        return n;
+    };
     for (int round = 0; round < rounds; ++round) {
         const auto change = static_cast<Change>(round % 3);
         // The file starts over now and then, so it never fills up.
@@ -124,8 +134,12 @@ int main(int argc, char** argv) {
         const unsigned span = change == Change::KvnAdd ? 40000 : 6000;
         std::this_thread::sleep_for(std::chrono::microseconds(random() % span));
         kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        int status = 0;
+        waitpid(child, &status, 0);
         Counts& c = counts[static_cast<int>(change)];
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ++(killed ? c.killedRunning : c.finished);
         std::vector<std::string> now;
         try {
             now = Names(path);
@@ -142,25 +156,33 @@ int main(int argc, char** argv) {
         else
             for (const char* s : {"a", "b", "c"})
                 expected.push_back("i" + std::to_string(round) + s);
-        if (whole && now == before)
+        // A change that finished (or failed) before the kill has no excuse for the old set.
+        if (whole && now == before && !finished)
             ++c.before;
         else if (whole && now == expected)
             ++c.after;
         else
             ++c.damaged;
-        // Leftovers of killed writers (their temporary files) are the only litter allowed.
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (entry.path().filename().string().find(".new-") != std::string::npos)
-                std::filesystem::remove(entry.path());
+        // Leftovers of killed writers, their temporary files, go with the next change.
+        roundsWithLeftovers += temporaryFiles() > 0;
     }
+    {
+        const Engine last(path); // removes what the last kills left
+    }
+    const int remaining = temporaryFiles();
     std::printf("%d changes of a macro file, each killed (SIGKILL) at a random moment\n", rounds);
-    std::printf("%-12s %8s %8s %8s\n", "change", "old set", "new set", "damaged");
+    std::printf("%-12s %8s %8s %8s %14s %14s\n", "change", "old set", "new set", "damaged",
+                "killed running", "done before");
     int damaged = 0;
     for (int i = 0; i < 3; ++i) {
-        std::printf("%-12s %8d %8d %8d\n", Name(static_cast<Change>(i)), counts[i].before,
-                    counts[i].after, counts[i].damaged);
+        std::printf("%-12s %8d %8d %8d %14d %14d\n", Name(static_cast<Change>(i)), counts[i].before,
+                    counts[i].after, counts[i].damaged, counts[i].killedRunning,
+                    counts[i].finished);
         damaged += counts[i].damaged;
     }
+    std::printf("rounds that left temporary files: %d; files left after the last load: %d\n",
+                roundsWithLeftovers, remaining);
+    damaged += remaining;
     std::filesystem::remove_all(dir);
     return damaged == 0 ? 0 : 1;
 }
