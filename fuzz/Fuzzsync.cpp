@@ -17,6 +17,12 @@ public:
         out = bytes.substr(0, 14);
         return out.size() < 14 ? Read::Torn : Read::Ok;
     }
+    Create CreateRecord(const std::string&, const std::string& b, std::string*) override {
+        if (!bytes.empty())
+            return Create::Exists;
+        bytes = b;
+        return Create::Made;
+    }
     bool WriteRecord(const std::string&, const std::string& b, std::string*) override {
         bytes = b;
         return true;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -21,8 +22,25 @@ using namespace kv;
 
 namespace {
 
+// A share without hard links (CIFS onto FAT, some NAS boxes) refuses every link.
+class ShareFiles : public posix::PosixSyncFiles {
+public:
+    explicit ShareFiles(bool hardLinks) : hardLinks_(hardLinks) {}
+
+protected:
+    int Link(const char* from, const char* to) override {
+        if (hardLinks_)
+            return PosixSyncFiles::Link(from, to);
+        errno = EPERM;
+        return -1;
+    }
+
+private:
+    bool hardLinks_;
+};
+
 struct Copy : NetworkHost {
-    explicit Copy(const std::string& macroFile) {
+    explicit Copy(const std::string& macroFile, bool hardLinks = true) : files(hardLinks) {
         settings.currentFile = macroFile;
         settings.networkMode = true;
     }
@@ -38,7 +56,7 @@ struct Copy : NetworkHost {
     }
 
     Settings settings;
-    posix::PosixSyncFiles files;
+    ShareFiles files;
     fake::FakeClock clock;
     fake::RecordingPrompts prompts;
     int reloads = 0;
@@ -210,39 +228,79 @@ TEST_F(NetworkSharing, AutoSyncReloadsEverySyncMinutesButNotWhileHoldingTheLock)
     EXPECT_EQ(a.reloads, 1);
 }
 
-// Copies in separate processes all try at the same instant: exactly one takes the lock.
+// Copies in separate processes all try at the same instant: exactly one takes the lock,
+// with hard links and on a share without them.
 TEST_F(NetworkSharing, OfEightProcessesStartingAtOnceExactlyOneTakesTheLock) {
-    {
-        Copy first(Macro());
-        first.lock.ReadSyncRecord();
-    }
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < 8; ++i) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(go[1]);
-            Copy copy(Macro());
-            copy.lock.ReadSyncRecord();
-            char c;
-            (void)::read(go[0], &c, 1); // every child starts when the pipe closes
-            ::_exit(copy.lock.FileInUse() ? 1 : 0);
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
+        std::filesystem::remove(Sync());
+        {
+            Copy first(Macro(), hardLinks);
+            first.lock.ReadSyncRecord();
         }
-        children.push_back(pid);
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 8; ++i) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(go[1]);
+                Copy copy(Macro(), hardLinks);
+                copy.lock.ReadSyncRecord();
+                char c;
+                (void)::read(go[0], &c, 1); // every child starts when the pipe closes
+                ::_exit(copy.lock.FileInUse() ? 1 : 0);
+            }
+            children.push_back(pid);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        int took = 0;
+        for (const pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            took += WEXITSTATUS(status) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(took, 1);
+        EXPECT_EQ(OnDisk().state, kSyncLocked);
+        EXPECT_FALSE(std::filesystem::exists(SyncGuardName(Macro())));
     }
-    ::close(go[0]);
-    ::close(go[1]);
-    int took = 0;
-    for (const pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        took += WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
+// The sync file made where none is, and the guard taken and given back, with hard links and
+// on a share that refuses them.
+TEST_F(NetworkSharing, TheFilesWorkWithAndWithoutHardLinks) {
+    const std::string guard = SyncGuardName(Macro());
+    const std::string mine = EncodeSyncRecord({1, kSyncFree, 0});
+    const std::string theirs = EncodeSyncRecord({7, kSyncLocked, 46000});
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
+        std::filesystem::remove(Sync());
+        ShareFiles files(hardLinks);
+        std::string error;
+        // Another copy made it, and took its lock, after we found none: it stays.
+        EXPECT_EQ(files.CreateRecord(Sync(), theirs, &error), SyncFiles::Create::Made);
+        EXPECT_EQ(files.CreateRecord(Sync(), mine, &error), SyncFiles::Create::Exists);
+        const auto bytes = test::ReadBytes(Sync());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), theirs);
+
+        ASSERT_TRUE(files.Guard(guard, &error)) << error;
+        files.Unguard(guard);
+        EXPECT_FALSE(std::filesystem::exists(guard));
+
+        // Ours was taken for left over and another copy holds a new one: that one stays.
+        ASSERT_TRUE(files.Guard(guard, &error)) << error;
+        std::filesystem::remove(guard);
+        { std::ofstream(guard) << "theirs"; }
+        files.Unguard(guard);
+        EXPECT_TRUE(std::filesystem::exists(guard));
+        std::filesystem::remove(guard);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
-    EXPECT_EQ(took, 1);
-    EXPECT_EQ(OnDisk().state, kSyncLocked);
 }
 
 } // namespace

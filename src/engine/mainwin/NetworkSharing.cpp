@@ -80,16 +80,23 @@ NetworkLock::NetworkLock(const Settings& settings, SyncFiles& files, Clock& cloc
 NetworkLock::Outcome NetworkLock::ReadRecord(std::string* bytesRead) {
     const std::string path = AnsiToUtf8(SyncFileName(MacroFile()));
     std::string bytes, error;
-    switch (files_.ReadRecord(path, bytes, &error)) {
+    SyncFiles::Read read = files_.ReadRecord(path, bytes, &error);
+    if (read == SyncFiles::Read::Missing) {
+        record_.counter = 1;
+        record_.state = kSyncFree;
+        // Made only where there is none: another copy may have made it, and taken its lock,
+        // since we looked.
+        if (files_.CreateRecord(path, EncodeSyncRecord(record_), &error) ==
+            SyncFiles::Create::Exists)
+            read = files_.ReadRecord(path, bytes, &error);
+    }
+    switch (read) {
     case SyncFiles::Read::Ok:
         record_ = *DecodeSyncRecord(bytes);
         damage_.clear();
         return Outcome::Read;
     case SyncFiles::Read::Missing:
-        record_.counter = 1;
-        record_.state = kSyncFree;
         damage_.clear();
-        WriteSyncRecord();
         return Outcome::Read;
     case SyncFiles::Read::Torn:
         damage_ = "The sync file " + SyncFileName(MacroFile()) + " is damaged: it holds " +

@@ -19,6 +19,12 @@ public:
     };
     virtual Read ReadRecord(const std::string& path, std::string& bytes, std::string* error) = 0;
 
+    // Makes the file with `bytes` only where there is none: of copies that make it at once,
+    // one does and the others find its record. Failed with the reason.
+    enum class Create { Made, Exists, Failed };
+    virtual Create CreateRecord(const std::string& path, const std::string& bytes,
+                                std::string* error) = 0;
+
     // Replaces the file's contents with `bytes` so that a reader sees either the old record
     // or the new one, never a part. False with the reason.
     virtual bool WriteRecord(const std::string& path, const std::string& bytes,
@@ -28,6 +34,8 @@ public:
     // little while another copy holds it. False when it stays taken (`error` empty) or the
     // folder cannot be written (`error` says why).
     virtual bool Guard(const std::string& path, std::string* error) = 0;
+    // Removes the guard, unless it is no longer the one this copy took (another copy found
+    // it left over and took its own).
     virtual void Unguard(const std::string& path) = 0;
 };
 

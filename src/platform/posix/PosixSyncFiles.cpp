@@ -23,6 +23,39 @@ std::string Folder(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The errors of a share that has no hard links at all.
+bool NoHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes.empty() || ::fsync(fd) == 0;
+}
+
+// A new file under `path` holding `bytes`, or false with errno set.
+bool MakeExclusive(const std::string& path, const std::string& bytes, struct stat* made) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteAll(fd, bytes) && (!made || ::fstat(fd, made) == 0);
+    const int saved = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(path.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
 void Nap(std::chrono::milliseconds d) {
     timespec t{0, static_cast<long>(d.count()) * 1000000L};
     while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
@@ -30,6 +63,19 @@ void Nap(std::chrono::milliseconds d) {
 }
 
 } // namespace
+
+PosixSyncFiles::Identity PosixSyncFiles::Identity::Of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_mtim};
+}
+
+bool PosixSyncFiles::Identity::operator==(const Identity& o) const {
+    return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+}
+
+int PosixSyncFiles::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
 
 std::string PosixSyncFiles::UniqueName(const std::string& path, const char* kind) {
     char host[256] = {};
@@ -76,6 +122,50 @@ SyncFiles::Read PosixSyncFiles::ReadRecord(const std::string& path, std::string&
     return got < kSyncRecordSize ? Read::Torn : Read::Ok;
 }
 
+PosixSyncFiles::Claim PosixSyncFiles::ClaimName(const std::string& mine, const std::string& name,
+                                                const std::string& bytes, struct stat& own,
+                                                Identity& taken, std::string* error) {
+    const int linked = Link(mine.c_str(), name.c_str());
+    const int linkError = errno;
+    if (::stat(mine.c_str(), &own) != 0) {
+        Say(error, mine);
+        return Claim::Failed;
+    }
+    if (linked == 0 || !NoHardLinks(linkError)) {
+        // The answer of link is not trusted (a retried request on NFS fails though it was
+        // made); the link count is.
+        taken = Identity::Of(own);
+        return own.st_nlink == 2 ? Claim::Taken : Claim::Exists;
+    }
+    struct stat made {};
+    if (MakeExclusive(name, bytes, &made)) {
+        taken = Identity::Of(made);
+        return Claim::Taken;
+    }
+    if (errno == EEXIST)
+        return Claim::Exists;
+    Say(error, name);
+    return Claim::Failed;
+}
+
+SyncFiles::Create PosixSyncFiles::CreateRecord(const std::string& path, const std::string& bytes,
+                                               std::string* error) {
+    // Whole before it has its name, so no reader sees a part of it (except on a share
+    // without hard links, where the exclusive create comes before the write).
+    const std::string mine = UniqueName(path, "new");
+    if (!MakeExclusive(mine, bytes, nullptr)) {
+        Say(error, Folder(path));
+        return Create::Failed;
+    }
+    struct stat own {};
+    Identity taken;
+    const Claim claim = ClaimName(mine, path, bytes, own, taken, error);
+    ::unlink(mine.c_str());
+    return claim == Claim::Taken    ? Create::Made
+           : claim == Claim::Exists ? Create::Exists
+                                    : Create::Failed;
+}
+
 bool PosixSyncFiles::WriteRecord(const std::string& path, const std::string& bytes,
                                  std::string* error) {
     return PosixDurableFiles().ReplaceWhole(path, bytes, error);
@@ -86,29 +176,24 @@ bool PosixSyncFiles::Guard(const std::string& path, std::string* error) {
     // About a second in all: another copy holds the guard for milliseconds.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string mine = UniqueName(path, "take");
-        const int fd =
-            ::open(mine.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        if (!MakeExclusive(mine, "", nullptr)) {
             Say(error, Folder(path));
             return false;
         }
-        ::close(fd);
-        // The answer of link is not trusted (a retried request on NFS fails though it was
-        // made); the link count is.
-        (void)::link(mine.c_str(), path.c_str());
         struct stat own {};
-        const bool held = ::stat(mine.c_str(), &own) == 0 && own.st_nlink == 2;
-        struct stat guard {};
-        const bool stale = !held && ::lstat(path.c_str(), &guard) == 0 &&
-                           own.st_mtime - guard.st_mtime >= kStaleGuard.count();
+        Identity taken;
+        const Claim claim = ClaimName(mine, path, "", own, taken, error);
         ::unlink(mine.c_str());
-        if (held)
+        if (claim == Claim::Failed)
+            return false;
+        if (claim == Claim::Taken) {
+            guards_[path] = taken;
             return true;
-        if (stale) {
-            // Renamed away first: of two copies that find it stale, one clears it.
-            const std::string away = UniqueName(path, "stale");
-            if (::rename(path.c_str(), away.c_str()) == 0)
-                ::unlink(away.c_str());
+        }
+        struct stat guard {};
+        if (::lstat(path.c_str(), &guard) == 0 &&
+            own.st_mtime - guard.st_mtime >= kStaleGuard.count()) {
+            ClearStaleGuard(path, Identity::Of(guard));
             continue;
         }
         Nap(10ms);
@@ -118,8 +203,36 @@ bool PosixSyncFiles::Guard(const std::string& path, std::string* error) {
     return false;
 }
 
+void PosixSyncFiles::ClearStaleGuard(const std::string& path, const Identity& stale) {
+    // Renamed away first: of two copies that find it stale, one clears it.
+    const std::string away = UniqueName(path, "stale");
+    if (::rename(path.c_str(), away.c_str()) != 0)
+        return;
+    struct stat moved {};
+    if (::lstat(away.c_str(), &moved) != 0)
+        return;
+    if (Identity::Of(moved) != stale) {
+        // Another copy cleared the stale one first and took the guard before our rename:
+        // its guard goes back, unless a third copy has taken the name meanwhile.
+        if (Link(away.c_str(), path.c_str()) != 0 && NoHardLinks(errno)) {
+            struct stat there {};
+            if (::lstat(path.c_str(), &there) != 0 && errno == ENOENT &&
+                ::rename(away.c_str(), path.c_str()) == 0)
+                return;
+        }
+    }
+    ::unlink(away.c_str());
+}
+
 void PosixSyncFiles::Unguard(const std::string& path) {
-    ::unlink(path.c_str());
+    const auto held = guards_.find(path);
+    if (held == guards_.end())
+        return;
+    const Identity mine = held->second;
+    guards_.erase(held);
+    struct stat guard {};
+    if (::lstat(path.c_str(), &guard) == 0 && Identity::Of(guard) == mine)
+        ::unlink(path.c_str());
 }
 
 } // namespace kv::posix
