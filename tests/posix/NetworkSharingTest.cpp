@@ -303,4 +303,29 @@ TEST_F(NetworkSharing, TheFilesWorkWithAndWithoutHardLinks) {
     }
 }
 
+// A command begun while this copy holds the lock (an activation during a capture) shares
+// it: its release leaves the lock held, and the last release raises the counter once.
+TEST_F(NetworkSharing, NestedTakesKeepTheLockUntilTheLastRelease) {
+    Copy a(Macro()), b(Macro());
+    a.lock.ReadSyncRecord();
+    b.lock.ReadSyncRecord();
+    ASSERT_FALSE(a.lock.FileInUse()); // the capture
+    for (const bool changed : {true, false}) {
+        EXPECT_FALSE(a.lock.FileInUse());
+        a.lock.ReleaseSyncFile(changed);
+        EXPECT_TRUE(a.lock.Holding());
+        EXPECT_TRUE(a.beating);
+        EXPECT_EQ(OnDisk(), (SyncRecord{1, kSyncLocked, OnDisk().heartbeat}));
+        EXPECT_TRUE(b.lock.FileInUse());
+        EXPECT_EQ(b.Said(), kInUse);
+    }
+    EXPECT_EQ(a.Said(), "");
+    a.lock.ReleaseSyncFile(false);
+    EXPECT_FALSE(a.beating);
+    EXPECT_EQ(OnDisk().state, kSyncFree);
+    EXPECT_EQ(OnDisk().counter, 2u);
+    a.lock.ReleaseSyncFile(true); // one release too many frees nothing more
+    EXPECT_EQ(OnDisk().counter, 2u);
+}
+
 } // namespace

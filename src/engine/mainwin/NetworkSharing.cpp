@@ -184,7 +184,6 @@ NetworkLock::Verdict NetworkLock::Decide() {
         record_.heartbeat = ToDayCount(clock_.Now());
         if (!WriteSyncRecord())
             return Verdict::WriteFailed;
-        holding_ = true;
         return Verdict::Go;
     }
     if (!Watch(EncodeSyncRecord(record_)))
@@ -201,10 +200,16 @@ bool NetworkLock::Recover(std::uint32_t counter) {
 }
 
 bool NetworkLock::FileInUse() {
-    if (!settings_.networkMode || holding_)
+    if (!settings_.networkMode)
         return false;
+    if (depth_ > 0) {
+        ++depth_;
+        return false;
+    }
     switch (Decide()) {
     case Verdict::Go:
+        depth_ = 1;
+        changedByHolders_ = false;
         host_.HeartbeatTimer(true);
         return false;
     case Verdict::InUse:
@@ -225,24 +230,33 @@ bool NetworkLock::FileInUse() {
     return true;
 }
 
+void NetworkLock::DropHold() {
+    depth_ = 0;
+    changedByHolders_ = false;
+    host_.HeartbeatTimer(false);
+}
+
 void NetworkLock::ReleaseSyncFile(bool changed) {
     // Only the holder frees the lock: a command that was refused must not free another
     // copy's.
-    if (!holding_)
+    if (depth_ == 0)
         return;
-    holding_ = false;
-    host_.HeartbeatTimer(false);
-    record_.counter += changed ? 1 : 0;
-    record_.state = kSyncFree;
-    remembered_ = record_.counter;
+    changedByHolders_ = changedByHolders_ || changed;
+    if (--depth_ > 0)
+        return;
+    const bool raise = changedByHolders_;
+    DropHold();
     // The holder writes even when the guard stays taken: a free lock must reach the file.
     GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
+    record_.counter += raise ? 1 : 0;
+    record_.state = kSyncFree;
+    remembered_ = record_.counter;
     if (!WriteSyncRecord())
         prompts_.ShowMessage(writeError_, "Error");
 }
 
 void NetworkLock::NetTimerTimer() {
-    if (!holding_)
+    if (depth_ == 0)
         return;
     record_.heartbeat = ToDayCount(clock_.Now());
     GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
@@ -257,7 +271,7 @@ void NetworkLock::SyncTimerTimer() {
     if (++syncTicks_ < settings_.syncMinutes)
         return;
     syncTicks_ = 0;
-    if (holding_)
+    if (depth_ > 0)
         return;
     // The counter before the reload: the file loaded is at least that version, so the next
     // command does not reload it once more.

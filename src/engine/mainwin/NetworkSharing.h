@@ -73,6 +73,9 @@ public:
     // counter as the version loaded. Nothing outside Network Mode.
     void ReadSyncRecord() override;
 
+    // A command that starts while this copy holds the lock (one run during a capture, which
+    // holds it to its end) shares it: the lock is freed, and the counter raised once when
+    // any of them changed the file, by the last release.
     bool FileInUse() override;
     void ReleaseSyncFile(bool changed) override;
 
@@ -84,7 +87,7 @@ public:
     // Auto Sync turned on: the minutes count from now.
     void ResetSyncTicks() { syncTicks_ = 0; }
 
-    bool Holding() const { return holding_; }
+    bool Holding() const { return depth_ > 0; }
     const SyncRecord& Record() const { return record_; }
     std::uint32_t RememberedCounter() const { return remembered_; }
 
@@ -94,6 +97,7 @@ private:
     // says how, and `seen` gets what the file held.
     Outcome ReadRecord(std::string* seen);
     bool WriteSyncRecord();
+    void DropHold();
     void ReportDamage();
     // True once the same `seen` has been watched for kSilentHolder on the monotonic clock.
     bool Watch(const std::string& seen);
@@ -115,7 +119,8 @@ private:
 
     SyncRecord record_;
     std::uint32_t remembered_ = 1;
-    bool holding_ = false;
+    int depth_ = 0; // the commands that hold the lock now
+    bool changedByHolders_ = false;
     int syncTicks_ = 0;
 
     // A held lock (or a damaged file) as this copy last saw it, and since when.
