@@ -328,4 +328,44 @@ TEST_F(NetworkSharing, NestedTakesKeepTheLockUntilTheLastRelease) {
     EXPECT_EQ(OnDisk().counter, 2u);
 }
 
+// A holder that was asleep for more than a minute finds its lock taken over: its heartbeat
+// and its release leave the sync file as the other copy wrote it, and its next command
+// reloads first.
+TEST_F(NetworkSharing, AHolderThatWokeUpTakenOverWritesNothing) {
+    struct Row {
+        const char* what;
+        bool otherHolds; // the copy that took over took the lock for itself too
+        bool beat;       // the sleeper's heartbeat comes first, else its release
+    };
+    for (const Row& row :
+         {Row{"beat, lock freed", false, true}, Row{"beat, lock held", true, true},
+          Row{"release, lock freed", false, false}, Row{"release, lock held", true, false}}) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(Sync());
+        Copy a(Macro()), b(Macro());
+        a.lock.ReadSyncRecord();
+        b.lock.ReadSyncRecord();
+        ASSERT_FALSE(a.lock.FileInUse());
+        EXPECT_TRUE(b.lock.FileInUse());
+        b.clock.Advance(1min);
+        EXPECT_TRUE(b.lock.FileInUse());
+        EXPECT_EQ(b.Said(), kChanged);
+        if (row.otherHolds) {
+            ASSERT_FALSE(b.lock.FileInUse());
+        }
+        const SyncRecord taken = OnDisk();
+
+        a.clock.Advance(2h);
+        if (row.beat)
+            a.lock.NetTimerTimer();
+        a.lock.ReleaseSyncFile(true);
+        EXPECT_EQ(OnDisk(), taken);
+        EXPECT_FALSE(a.lock.Holding());
+        EXPECT_FALSE(a.beating);
+        a.Said();
+        EXPECT_TRUE(a.lock.FileInUse());
+        EXPECT_EQ(a.Said(), row.otherHolds ? kInUse : kChanged);
+    }
+}
+
 } // namespace

@@ -115,9 +115,11 @@ NetworkLock::Outcome NetworkLock::ReadRecord(std::string* bytesRead) {
 
 bool NetworkLock::WriteSyncRecord() {
     std::string error;
-    if (files_.WriteRecord(AnsiToUtf8(SyncFileName(MacroFile())), EncodeSyncRecord(record_),
-                           &error))
+    const std::string bytes = EncodeSyncRecord(record_);
+    if (files_.WriteRecord(AnsiToUtf8(SyncFileName(MacroFile())), bytes, &error)) {
+        written_ = bytes;
         return true;
+    }
     writeError_ = "The sync file " + SyncFileName(MacroFile()) + " cannot be written (" +
                   Utf8ToAnsi(error) + ").";
     return false;
@@ -230,6 +232,14 @@ bool NetworkLock::FileInUse() {
     return true;
 }
 
+NetworkLock::Hold NetworkLock::CheckHold() {
+    std::string bytes;
+    if (files_.ReadRecord(AnsiToUtf8(SyncFileName(MacroFile())), bytes, nullptr) !=
+        SyncFiles::Read::Ok)
+        return Hold::Unknown;
+    return bytes == written_ ? Hold::Ours : Hold::Lost;
+}
+
 void NetworkLock::DropHold() {
     depth_ = 0;
     changedByHolders_ = false;
@@ -248,6 +258,10 @@ void NetworkLock::ReleaseSyncFile(bool changed) {
     DropHold();
     // The holder writes even when the guard stays taken: a free lock must reach the file.
     GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
+    // Taken over while this copy was silent: the lock is the other copy's now, and the
+    // counter it raised makes this copy reload before its next change.
+    if (CheckHold() == Hold::Lost)
+        return;
     record_.counter += raise ? 1 : 0;
     record_.state = kSyncFree;
     remembered_ = record_.counter;
@@ -258,11 +272,21 @@ void NetworkLock::ReleaseSyncFile(bool changed) {
 void NetworkLock::NetTimerTimer() {
     if (depth_ == 0)
         return;
-    record_.heartbeat = ToDayCount(clock_.Now());
     GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
-    // A beat that misses the guard comes again in 30 seconds.
-    if (guard.Held())
-        WriteSyncRecord();
+    // A beat that misses the guard, or cannot read the file, comes again in 30 seconds.
+    if (!guard.Held())
+        return;
+    switch (CheckHold()) {
+    case Hold::Lost:
+        DropHold();
+        return;
+    case Hold::Unknown:
+        return;
+    case Hold::Ours:
+        break;
+    }
+    record_.heartbeat = ToDayCount(clock_.Now());
+    WriteSyncRecord();
 }
 
 void NetworkLock::SyncTimerTimer() {

@@ -79,7 +79,8 @@ public:
     bool FileInUse() override;
     void ReleaseSyncFile(bool changed) override;
 
-    // `NetTimerTimer`: the heartbeat of a held lock.
+    // `NetTimerTimer`: the heartbeat of a held lock. A copy that finds its lock taken over
+    // (it was silent for a minute: a laptop asleep, a share that hung) lets it go.
     void NetTimerTimer();
     // `SyncTimerTimer`, once a minute while Auto Sync is on: reloads every Sync Minutes,
     // except while this copy holds the lock (then nobody else can have changed the file).
@@ -97,6 +98,10 @@ private:
     // says how, and `seen` gets what the file held.
     Outcome ReadRecord(std::string* seen);
     bool WriteSyncRecord();
+    // Whether the sync file still holds the record this copy last wrote; Unknown when it
+    // cannot be read whole.
+    enum class Hold { Ours, Lost, Unknown };
+    Hold CheckHold();
     void DropHold();
     void ReportDamage();
     // True once the same `seen` has been watched for kSilentHolder on the monotonic clock.
@@ -121,6 +126,7 @@ private:
     std::uint32_t remembered_ = 1;
     int depth_ = 0; // the commands that hold the lock now
     bool changedByHolders_ = false;
+    std::string written_; // the record this copy last wrote
     int syncTicks_ = 0;
 
     // A held lock (or a damaged file) as this copy last saw it, and since when.
