@@ -368,4 +368,26 @@ TEST_F(NetworkSharing, AHolderThatWokeUpTakenOverWritesNothing) {
     }
 }
 
+// The silent holder is timed on the monotonic clock: the time of day may jump either way.
+TEST_F(NetworkSharing, TakeoverCountsOnlyTheTimeWatched) {
+    struct Row {
+        std::chrono::milliseconds wall, watched;
+        bool takesOver;
+    };
+    for (const Row& row : {Row{2h, 30s, false}, Row{-2h, 30s, false}, Row{-2h, 1min, true}}) {
+        SCOPED_TRACE(std::to_string(row.wall.count()) + " ms of day, " +
+                     std::to_string(row.watched.count()) + " ms watched");
+        std::filesystem::remove(Sync());
+        Copy a(Macro()), b(Macro());
+        a.lock.ReadSyncRecord();
+        b.lock.ReadSyncRecord();
+        ASSERT_FALSE(a.lock.FileInUse());
+        EXPECT_TRUE(b.lock.FileInUse());
+        b.clock.AdvanceWall(row.wall);
+        b.clock.AdvanceTicks(row.watched);
+        EXPECT_TRUE(b.lock.FileInUse());
+        EXPECT_EQ(b.Said(), row.takesOver ? kChanged : kInUse);
+    }
+}
+
 } // namespace

@@ -2,8 +2,7 @@
 
 namespace kv::fake {
 
-void FakeClock::Advance(std::chrono::milliseconds ms) {
-    ticks_ += ms;
+void FakeClock::AdvanceWall(std::chrono::milliseconds ms) {
     // Work in whole milliseconds from midnight so no rounding creeps in.
     long long msOfDay = ((now_.hour * 60LL + now_.minute) * 60 + now_.second) * 1000 +
                         now_.millisecond + ms.count();

@@ -14,7 +14,14 @@ public:
 
     void Set(DateTime t) { now_ = t; }
     // Moves both the wall clock and the tick count.
-    void Advance(std::chrono::milliseconds ms);
+    void Advance(std::chrono::milliseconds ms) {
+        AdvanceTicks(ms);
+        AdvanceWall(ms);
+    }
+    // Moves one of them: the time of day jumps (the clock set, a new time zone) while the
+    // tick count runs on, or the other way round.
+    void AdvanceTicks(std::chrono::milliseconds ms) { ticks_ += ms; }
+    void AdvanceWall(std::chrono::milliseconds ms);
 
 private:
     DateTime now_;
