@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 using namespace kv;
 
 namespace {
@@ -39,6 +42,13 @@ public:
     std::optional<CaptureKeysChoice> choice;
     std::string askedFor;
     std::string completedFor = "(not asked)";
+};
+
+class RecordingLock : public MacroFileLock {
+public:
+    bool FileInUse() override { return false; }
+    void ReleaseSyncFile(bool changed) override { releases.push_back(changed); }
+    std::vector<bool> releases;
 };
 
 class CaptureFlowTest : public ::testing::Test {
@@ -89,7 +99,7 @@ protected:
     fake::RecordingPrompts prompts;
     fake::FakeClock clock{DateTime{2026, 12, 10, 9, 0, 0, 0}};
     MacroFile file{settings, block, prompts, clock};
-    NoMacroFileLock lock;
+    RecordingLock lock;
     CaptureDialogsStandIn dialogs;
     fake::FakeCaptureFiles files;
     Capture capture{block, file, files, "/data"};
@@ -276,6 +286,31 @@ TEST_F(CaptureFlowTest, RefusalsChangeNothing) {
     EXPECT_EQ(capture.TakeWriteError(), "");
     ops.EndOfCapture();
     EXPECT_EQ(Whole(count + 1).text, "ab");
+}
+
+// The start wrote the macro's first record, so a write that fails at the end still tells the
+// other copies that the file changed.
+TEST_F(CaptureFlowTest, AFailedLastWriteReleasesTheLockAsChanged) {
+    settings.capturePrompt = false;
+    const std::string path = settings.currentFile;
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "quick capture" : "recapture");
+        if (quick) {
+            ops.StartACapture();
+        } else {
+            dialogs.choice = CaptureKeysChoice{};
+            Select(1);
+            ops.DoCapture();
+        }
+        ASSERT_TRUE(block.CaptureFlag());
+        lock.releases.clear();
+        std::filesystem::rename(path, path + ".away");
+        std::filesystem::create_directory(path);
+        EXPECT_FALSE(ops.EndOfCapture().changed);
+        EXPECT_EQ(lock.releases, std::vector<bool>{true});
+        std::filesystem::remove(path);
+        std::filesystem::rename(path + ".away", path);
+    }
 }
 
 } // namespace
