@@ -1,6 +1,8 @@
 // The record and the macro file loader: any bytes load (the first 500 records), scan and
 // read back record by record without a crash, and a record packs to what it unpacked from
-// in every field Keyvane reads.
+// in every field Keyvane reads. An input whose first byte is odd is followed on disk by
+// empty records up to 501 and its own tail, so the files beyond 500 macros, counted and
+// not read, are reached too.
 
 #include "FuzzSupport.h"
 
@@ -9,6 +11,8 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/RecordingPrompts.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,6 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     const std::string path = kv::fuzz::ScratchFile("file.kvn", data, size);
+    if (size > 0 && (data[0] & 1) != 0) {
+        const std::size_t tail = std::max<std::size_t>(size % kv::kRecordSize, 1);
+        if (std::FILE* f = std::fopen(path.c_str(), "r+b")) {
+            // Sparse: the empty records cost no writing.
+            std::fseek(f, static_cast<long>(501 * kv::kRecordSize), SEEK_SET);
+            std::fwrite(data + size - tail, 1, tail, f);
+            std::fclose(f);
+        }
+    }
     kv::Settings settings;
     settings.currentFile = path;
     kv::OwnedSharedBlock block;

@@ -1,11 +1,13 @@
-// keyvane_sharing_bench: two writers changing one shared macro file at once, in Network
-// Mode. First two shell loops of `kvn add --wait`, as two users' scripts would run; then the
-// same protocol in two processes of this program, once with the guarded take of the lock
-// and once with the plain read-then-write take, to show what the guard prevents. Each
-// writer adds ADDS macros; afterwards the file must hold every one, whole, and the change
-// counter must have risen by exactly the number of changes.
+// keyvane_sharing_bench: two writers changing one macro file at once. First two shell loops
+// of `kvn add`, as two scripts on one machine would run, with Network Mode off (only the
+// change lock beside the file keeps them apart) and on (`--wait`, the shared file's lock
+// too); then the network protocol in two processes of this program, once with the guarded
+// take of the lock and once with the plain read-then-write take, to show what the guard
+// prevents. Each writer adds ADDS macros to a new file, ROUNDS times; afterwards each file
+// must hold every one, whole, and in Network Mode the change counter must have risen by
+// exactly the number of changes.
 //
-//   keyvane_sharing_bench KVN [ADDS]     (ADDS at most 248: a file holds 500 macros)
+//   keyvane_sharing_bench KVN [ADDS] [ROUNDS]   (ADDS at most 248: a file holds 500 macros)
 
 #include "engine/core/MacroFile.h"
 #include "engine/mainwin/NetworkSharing.h"
@@ -97,25 +99,45 @@ std::string NewFile(const std::string& dir, const std::string& kvn, const char* 
     return file;
 }
 
-void Print(const char* way, const Outcome& o, int adds) {
+// One row; false when updates were lost. Without Network Mode there is no counter.
+bool Print(const char* way, const Outcome& o, int adds, bool network) {
     const int expected = 4 + 2 * adds;
-    std::printf("%-34s %8.2f %8zu %8d %6zu %8u %8d %s\n", way, o.seconds, o.records, expected,
-                o.extraBytes, o.counter, 1 + 2 * adds,
-                o.records == static_cast<std::size_t>(expected) && o.extraBytes == 0 &&
-                        o.counter == static_cast<std::uint32_t>(1 + 2 * adds)
-                    ? "none lost"
-                    : "LOST UPDATES");
+    const bool whole = o.records == static_cast<std::size_t>(expected) && o.extraBytes == 0 &&
+                       (!network || o.counter == static_cast<std::uint32_t>(1 + 2 * adds));
+    std::printf("%-40s %8.2f %8zu %8d %6zu %8s %8s %s\n", way, o.seconds, o.records, expected,
+                o.extraBytes, network ? std::to_string(o.counter).c_str() : "-",
+                network ? std::to_string(1 + 2 * adds).c_str() : "-",
+                whole ? "none lost" : "LOST UPDATES");
+    return whole;
+}
+
+// Two shell loops of `kvn add` on a new file; Network Mode as the profile in `home` says.
+Outcome KvnLoops(const std::string& dir, const std::string& home, const std::string& kvn,
+                 int adds) {
+    const std::string file = NewFile(dir, kvn, "kvn.kvn");
+    const std::string script = dir + "/adds.sh";
+    std::ofstream(script) << "export KEYVANE_HOME='" << home << "'\ni=0\nwhile [ $i -lt " << adds
+                          << " ]; do\n  '" << kvn << "' add '" << file
+                          << "' --timed -t x --wait 120 >/dev/null || echo failed\n"
+                             "  i=$((i + 1))\ndone\n";
+    const auto start = Clock::now();
+    std::system(("sh '" + script + "' & sh '" + script + "'; wait").c_str());
+    const Outcome o = Look(file, start);
+    std::filesystem::remove(file);
+    std::filesystem::remove(kv::SyncFileName(file));
+    return o;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: keyvane_sharing_bench KVN [ADDS]\n");
+        std::fprintf(stderr, "usage: keyvane_sharing_bench KVN [ADDS] [ROUNDS]\n");
         return 2;
     }
     const std::string kvn = argv[1];
     const int adds = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 248) : 248;
+    const int rounds = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 1;
     char tmp[] = "/tmp/keyvane-sharing-bench-XXXXXX";
     const std::string dir = mkdtemp(tmp) ? tmp : "";
     if (dir.empty())
@@ -124,36 +146,37 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir + "/config");
     std::ofstream(dir + "/config/KVDEF.INI") << "[Network]\nNetwork Mode=Yes\n";
 
-    std::printf("Two writers, %d macros each, on one shared macro file\n", adds);
-    std::printf("%-34s %8s %8s %8s %6s %8s %8s\n", "way", "seconds", "macros", "expected", "torn",
-                "counter", "expected");
+    const std::string local = dir + "/local";
+    std::filesystem::create_directories(local + "/config");
 
-    // Two users' scripts: kvn add in two shell loops.
-    {
-        const std::string file = NewFile(dir, kvn, "kvn.kvn");
-        const std::string script = dir + "/adds.sh";
-        std::ofstream(script) << "i=0\nwhile [ $i -lt " << adds << " ]; do\n  '" << kvn << "' add '"
-                              << file
-                              << "' --timed -t x --wait 120 >/dev/null || echo failed\n"
-                                 "  i=$((i + 1))\ndone\n";
-        const auto start = Clock::now();
-        std::system(("sh '" + script + "' & sh '" + script + "'; wait").c_str());
-        Print("kvn add, two shell loops", Look(file, start), adds);
-    }
-    for (const bool guarded : {true, false}) {
-        const std::string file = NewFile(dir, kvn, guarded ? "guarded.kvn" : "plain.kvn");
-        const auto start = Clock::now();
-        pid_t children[2];
-        for (int id = 0; id < 2; ++id) {
-            children[id] = fork();
-            if (children[id] == 0)
-                _exit(Writer(file, adds, guarded, id));
+    std::printf("Two writers, %d macros each, on one macro file, %d round(s)\n", adds, rounds);
+    std::printf("%-40s %8s %8s %8s %6s %8s %8s\n", "way", "seconds", "macros", "expected", "torn",
+                "counter", "expected");
+    int lost = 0;
+    for (int round = 0; round < rounds; ++round) {
+        lost += !Print("kvn add, two shell loops, one machine", KvnLoops(dir, local, kvn, adds),
+                       adds, false);
+        lost += !Print("kvn add --wait, two loops, Network Mode", KvnLoops(dir, dir, kvn, adds),
+                       adds, true);
+        for (const bool guarded : {true, false}) {
+            const std::string file = NewFile(dir, kvn, guarded ? "guarded.kvn" : "plain.kvn");
+            const auto start = Clock::now();
+            pid_t children[2];
+            for (int id = 0; id < 2; ++id) {
+                children[id] = fork();
+                if (children[id] == 0)
+                    _exit(Writer(file, adds, guarded, id));
+            }
+            for (const pid_t child : children)
+                waitpid(child, nullptr, 0);
+            const bool whole =
+                Print(guarded ? "two processes, guarded take" : "two processes, read-then-write",
+                      Look(file, start), adds, true);
+            lost += guarded && !whole; // the plain take is shown to lose updates
+            std::filesystem::remove(file);
+            std::filesystem::remove(kv::SyncFileName(file));
         }
-        for (const pid_t child : children)
-            waitpid(child, nullptr, 0);
-        Print(guarded ? "two processes, guarded take" : "two processes, read-then-write take",
-              Look(file, start), adds);
     }
     std::filesystem::remove_all(dir);
-    return 0;
+    return lost > 0 ? 1 : 0;
 }
