@@ -436,8 +436,10 @@ void KeyvaneApp::Shutdown() {
     // Ended in the middle of a capture: what was recorded is kept in its macro.
     if (const auto ended = capture_.End(clock_.Now()))
         file_.WriteMacroRecord(ended->place, ended->rec);
-    // Ended while changing a shared file: the others take it as changed and reload.
-    netLock_.ReleaseSyncFile(true);
+    // Ended while changing a shared file (by every command that holds it, a command inside a
+    // capture too): the others take it as changed and reload.
+    while (netLock_.Holding())
+        netLock_.ReleaseSyncFile(true);
     netTimer_.stop();
     syncTimer_.stop();
     scheduler_.AllowScreenSaver();

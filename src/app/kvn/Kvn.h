@@ -30,6 +30,10 @@ kv::KeyvanePaths Paths();
 
 // UTF-8 from the command line to Keyvane's Windows-1252; refuses characters that have none.
 std::string ToAnsi(const std::string& utf8, const std::string& what);
+// The records of the macro file (UTF-8 name) as Keyvane reads them, the first 500; opened
+// without ever waiting on a pipe put in its place.
+kv::RecordScan Scan(const std::string& utf8Path);
+
 // Keyvane's text for the terminal: UTF-8, with tabs and line breaks shown as blanks so that
 // one record stays on one line.
 std::string ForLine(const std::string& ansi);

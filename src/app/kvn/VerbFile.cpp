@@ -41,14 +41,6 @@ std::string ListedNickname(const kv::MacroRecord& r) {
     return r.nickname;
 }
 
-kv::RecordScan Scan(const std::string& utf8Path) {
-    try {
-        return kv::ScanMacroFile(ToAnsi(utf8Path, "the file name"));
-    } catch (const std::runtime_error& e) {
-        throw KvnError(e.what());
-    }
-}
-
 void NoteDamage(const std::string& path, const kv::RecordScan& scan) {
     if (scan.recordsOnDisk > static_cast<std::size_t>(kv::kMaxMacros))
         std::cerr << "kvn: " << path << " holds " << scan.recordsOnDisk

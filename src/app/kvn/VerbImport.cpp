@@ -89,14 +89,7 @@ void Import(const ImportOptions& o) {
 }
 
 void Export(const ExportOptions& o) {
-    kv::posix::PosixDurableFiles durable;
-    const kv::RecordScan scan = [&] {
-        try {
-            return kv::ScanMacroFile(ToAnsi(o.file, "the file name"), &durable);
-        } catch (const std::runtime_error& e) {
-            throw KvnError(e.what());
-        }
-    }();
+    const kv::RecordScan scan = Scan(o.file);
     std::vector<int> places;
     const std::size_t count = std::min<std::size_t>(scan.records.size(), kv::kMaxMacros);
     const auto isSystem = [&](std::size_t place) {
@@ -115,6 +108,7 @@ void Export(const ExportOptions& o) {
                            " is a SYSTEM macro, which every file has; it is not exported");
         places.push_back(place);
     }
+    kv::posix::PosixDurableFiles durable;
     std::error_code ec;
     if (std::filesystem::exists(o.to, ec) && !o.force &&
         !std::filesystem::equivalent(o.to, o.file, ec))

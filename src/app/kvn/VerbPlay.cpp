@@ -56,12 +56,7 @@ Macro LoadMacro(const PlayOptions& o) {
         m.text = ToAnsi(o.text, "the macro text");
         return m;
     }
-    kv::RecordScan scan;
-    try {
-        scan = kv::ScanMacroFile(ToAnsi(o.file, "the file name"));
-    } catch (const std::runtime_error& e) {
-        throw KvnError(e.what());
-    }
+    const kv::RecordScan scan = Scan(o.file);
     if (o.place < 1 || static_cast<std::size_t>(o.place) > scan.records.size())
         throw KvnError(o.file + " has no macro at place " + std::to_string(o.place));
     const kv::MacroRecord& r = scan.records[static_cast<std::size_t>(o.place - 1)];

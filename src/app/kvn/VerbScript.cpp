@@ -24,12 +24,7 @@ namespace kvn {
 namespace {
 
 std::string MacroTextAt(const std::string& path, int place) {
-    kv::RecordScan scan;
-    try {
-        scan = kv::ScanMacroFile(ToAnsi(path, "the file name"));
-    } catch (const std::runtime_error& e) {
-        throw KvnError(e.what());
-    }
+    const kv::RecordScan scan = Scan(path);
     if (place < 1 || static_cast<std::size_t>(place) > scan.records.size())
         throw KvnError(path + " has no macro at place " + std::to_string(place) + " (it holds " +
                        std::to_string(scan.records.size()) + ")");

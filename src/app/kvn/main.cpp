@@ -19,6 +19,15 @@ std::string ToAnsi(const std::string& utf8, const std::string& what) {
     return kv::Utf8ToAnsi(utf8);
 }
 
+kv::RecordScan Scan(const std::string& utf8Path) {
+    kv::posix::PosixDurableFiles disk;
+    try {
+        return kv::ScanMacroFile(ToAnsi(utf8Path, "the file name"), &disk);
+    } catch (const std::runtime_error& e) {
+        throw KvnError(e.what());
+    }
+}
+
 std::string ForLine(const std::string& ansi) {
     std::string s = ansi;
     for (char& c : s)
