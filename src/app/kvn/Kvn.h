@@ -86,5 +86,6 @@ void AddScriptVerbs(CLI::App& app);  // script, unscript
 void AddPlayVerb(CLI::App& app);     // play
 void AddCaptureVerb(CLI::App& app);  // capture
 void AddImportVerbs(CLI::App& app);  // import, export
+void AddReportVerbs(CLI::App& app);  // report, print
 
 } // namespace kvn

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     app.set_help_all_flag("--help-all", "Show the help of every verb");
     kvn::AddFileVerbs(app);
     kvn::AddImportVerbs(app);
+    kvn::AddReportVerbs(app);
     kvn::AddTokensVerb(app);
     kvn::AddSettingsVerb(app);
     kvn::AddHotKeysVerb(app);
