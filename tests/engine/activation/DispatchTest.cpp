@@ -234,10 +234,10 @@ TEST_F(DispatchTest, ATrayMenuPlaysIntoTheWindowOfTheClick) {
     world.windows.Activate(mail);
     Press(kCtrlG);
     const WindowId notes = world.windows.AddWindow("Notes");
-    const WindowId own = world.windows.AddWindow("Keyvane (work)", kOwn);
-    world.windows.Activate(own);
-    EXPECT_EQ(UserWindow(world.windows, kOwn), notes);
     world.windows.Activate(notes);
+    EXPECT_EQ(UserWindow(world.windows, kOwn), notes);
+    // Keyvane's own window in front: the one the user was in before it.
+    world.windows.Activate(world.windows.AddWindow("Keyvane (work)", kOwn));
     EXPECT_EQ(UserWindow(world.windows, kOwn), notes);
 
     world.trace.Clear();
