@@ -27,11 +27,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QToolBar;
 class QWidget;
@@ -253,6 +255,14 @@ private:
     void RestoreHooks(const char* question, const char* caption);
     void CloseDialogs();
 
+    // Output and printing (MainWinOutput.cpp).
+    void OutputHotKeyList1Click();
+    void MenuPrintClick();
+    void MenuPrinterFontClick();
+    void PrinterSetup1Click();
+    // The printer that Printer Setup sets up and the list is printed on, made when first used.
+    QPrinter& Printer();
+
     Settings& settings_;
     SharedBlock& block_;
     MacroFile& file_;
@@ -293,6 +303,8 @@ private:
     TrayIcons* tray_ = nullptr;
     QAction* lastFilesSeparator_ = nullptr;
     std::array<QAction*, 5> lastFileItems_{};
+    std::unique_ptr<QPrinter> printer_;
+    bool printing_ = false;
 
     bool traySupported_ = false;
     bool hideAtFirstPaint_ = false;

@@ -61,10 +61,13 @@ void MainWin::BuildMenus() {
     MenuItem(file, "MenuImport", QStringLiteral("&Import Macros"), &MainWin::MenuImportClick);
     MenuItem(file, "MenuExport", QStringLiteral("E&xport Macros"), &MainWin::MenuExportClick);
     file->addSeparator();
-    MenuItem(file, "MenuOutput", QStringLiteral("O&utput Macro Information"));
-    MenuItem(file, "MenuPrint", QStringLiteral("&Print Macro List"));
-    MenuItem(file, "MenuPrinterSetup", QStringLiteral("Printer &Setup"));
-    MenuItem(file, "MenuPrinterFont", QStringLiteral("Printer &Font"));
+    MenuItem(file, "MenuOutput", QStringLiteral("O&utput Macro Information"),
+             &MainWin::OutputHotKeyList1Click);
+    MenuItem(file, "MenuPrint", QStringLiteral("&Print Macro List"), &MainWin::MenuPrintClick);
+    MenuItem(file, "MenuPrinterSetup", QStringLiteral("Printer &Setup"),
+             &MainWin::PrinterSetup1Click);
+    MenuItem(file, "MenuPrinterFont", QStringLiteral("Printer &Font"),
+             &MainWin::MenuPrinterFontClick);
     file->addSeparator();
     MenuItem(file, "MenuHide", QStringLiteral("&Hide Keyvane"), &MainWin::MenuHideClick);
     MenuItem(file, "MenuTerminate", QStringLiteral("&Terminate Keyvane"),
@@ -191,7 +194,8 @@ void MainWin::BuildSpeedPanel() {
                 &MainWin::MenuImportClick);
     SpeedButton("ExportSpeed", QStringLiteral("Export Macros"), QStyle::SP_ArrowUp,
                 &MainWin::MenuExportClick);
-    SpeedButton("PrintSpeed", QStringLiteral("Print Macro List"), QStyle::SP_FileDialogInfoView);
+    SpeedButton("PrintSpeed", QStringLiteral("Print Macro List"), QStyle::SP_FileDialogInfoView,
+                &MainWin::MenuPrintClick);
     SpeedButton("HelpSpeed", QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
 }
 
