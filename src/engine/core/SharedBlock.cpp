@@ -98,4 +98,14 @@ void SwapBlock::InitForWindow(std::uint32_t mainWindow, std::uint32_t hook) {
     bytes::PutU32(b_ + kHook, hook);
 }
 
+RemapTable SwapBlock::Table() const {
+    RemapTable t;
+    std::copy_n(b_ + kTable, t.size(), t.begin());
+    return t;
+}
+
+void SwapBlock::SetTable(const RemapTable& table) {
+    std::copy(table.begin(), table.end(), b_ + kTable);
+}
+
 } // namespace kv

@@ -172,9 +172,22 @@ public:
 
 // The swap block of the key remapper: the window handle, the remapping hook's handle and a
 // byte cleared at window creation; the rest holds the remapping table.
+inline constexpr std::size_t kRemapTableSize = 93;
+using RemapTable = std::array<std::uint8_t, kRemapTableSize>;
+
 class SwapBlock {
 public:
-    enum Offset : std::size_t { kMainWindow = 0, kHook = 4, kCleared103 = 103 };
+    // The table's four groups follow each other: upper case, lower case, digits, punctuation.
+    enum Offset : std::size_t {
+        kMainWindow = 0,
+        kHook = 4,
+        kTable = 8,
+        kUpperCase = 8,
+        kLowerCase = 34,
+        kNumeric = 60,
+        kPunctuation = 70,
+        kCleared103 = 103,
+    };
 
     explicit SwapBlock(std::uint8_t* bytes) : b_(bytes) {}
     std::uint8_t* Data() { return b_; }
@@ -182,8 +195,20 @@ public:
     std::uint32_t Hook() const { return bytes::GetU32(b_ + kHook); }
     void InitForWindow(std::uint32_t mainWindow, std::uint32_t hook);
 
+    // The remapping table: the character each key produces, 0 for nothing.
+    RemapTable Table() const;
+    void SetTable(const RemapTable& table);
+    std::uint8_t TableByte(std::size_t index) const { return b_[kTable + index]; }
+    void SetTableByte(std::size_t index, std::uint8_t c) { b_[kTable + index] = c; }
+
 private:
     std::uint8_t* b_;
+};
+
+// A swap block in ordinary memory, zero-filled: for tests and for kvn.
+class OwnedSwapBlock : private SharedBlockStorage, public SwapBlock {
+public:
+    OwnedSwapBlock() : SharedBlockStorage(), SwapBlock(storage_.data()) {}
 };
 
 } // namespace kv

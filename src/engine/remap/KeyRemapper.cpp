@@ -1,0 +1,71 @@
+#include "engine/remap/KeyRemapper.h"
+
+#include "engine/core/Ansi.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace kv {
+
+void KeyRemapper::GetSwapFile(const std::string& macroFile) {
+    swapFile_ = RemapFileName(macroFile);
+    std::error_code ec;
+    if (!std::filesystem::exists(AnsiToUtf8(swapFile_), ec) && !ec) {
+        InitVuraZazu();
+        SaveVuraZazu(swapFile_);
+    } else {
+        LoadVuraZazu(swapFile_);
+    }
+}
+
+void KeyRemapper::InitVuraZazu() {
+    block_.SetTable(DefaultRemapTable());
+}
+
+bool KeyRemapper::LoadVuraZazu(const std::string& fileName) {
+    const std::optional<RemapTable> table = ReadRemapFile(fileName, durable_);
+    if (!table)
+        return false;
+    block_.SetTable(*table);
+    return true;
+}
+
+bool KeyRemapper::SaveVuraZazu(const std::string& fileName) {
+    return WriteRemapFile(fileName, block_.Table(), durable_);
+}
+
+std::optional<RemapTable> ReadRemapFile(const std::string& fileName, DurableFiles* disk) {
+    const std::string path = AnsiToUtf8(fileName);
+    std::FILE* f = nullptr;
+    if (disk) {
+        int err = 0;
+        f = disk->OpenToRead(path, &err);
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            f = std::fopen(path.c_str(), "rb");
+    }
+    if (!f)
+        return std::nullopt;
+    RemapTable table{};
+    const std::size_t got = std::fread(table.data(), 1, table.size(), f);
+    std::fclose(f);
+    if (got != table.size())
+        return std::nullopt;
+    return table;
+}
+
+bool WriteRemapFile(const std::string& fileName, const RemapTable& table, DurableFiles* durable) {
+    const std::string path = AnsiToUtf8(fileName);
+    const std::string bytes(table.begin(), table.end());
+    if (durable) {
+        std::string error;
+        return durable->ReplaceWhole(path, bytes, &error);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) &&
+           out.flush();
+}
+
+} // namespace kv

@@ -1,0 +1,51 @@
+#pragma once
+// The remapping table of the current macro file: live in the swap block, where the input
+// hook applies it, and kept in the remap file beside the macro file (one 93-byte record, the
+// table in group order, no header). Each macro file has a table of its own; one opened for
+// the first time gets the default table.
+
+#include "engine/core/SharedBlock.h"
+#include "engine/ports/DurableFiles.h"
+#include "engine/remap/RemapTable.h"
+
+#include <optional>
+#include <string>
+
+namespace kv {
+
+class KeyRemapper {
+public:
+    // `durable`: how the remap file is written (none: plainly, as in tests).
+    KeyRemapper(SwapBlock& block, DurableFiles* durable) : block_(block), durable_(durable) {}
+
+    // After start-up, a file opened or made, and a reload of a shared file: the remap file
+    // of `macroFile` (Windows-1252) is loaded into the block, or made with the default table
+    // when there is none.
+    void GetSwapFile(const std::string& macroFile);
+    // The remap file of the current macro file, Windows-1252.
+    const std::string& SwapFile() const { return swapFile_; }
+
+    // The default table into the block.
+    void InitVuraZazu();
+    // The file's record into the block. A file that cannot be opened or holds less than a
+    // whole record leaves the block as it was (false).
+    bool LoadVuraZazu(const std::string& fileName);
+    // The block's table into the file, written whole; a file that cannot be written is
+    // skipped (false).
+    bool SaveVuraZazu(const std::string& fileName);
+
+    SwapBlock& Block() { return block_; }
+
+private:
+    SwapBlock& block_;
+    DurableFiles* durable_;
+    std::string swapFile_;
+};
+
+// The table in the file (Windows-1252 name); nullopt when it cannot be read whole. Opened
+// through `disk` when there is one, so a pipe put in its place is never waited on.
+std::optional<RemapTable> ReadRemapFile(const std::string& fileName, DurableFiles* disk);
+// Writes the table as the whole file; false when it cannot be written.
+bool WriteRemapFile(const std::string& fileName, const RemapTable& table, DurableFiles* durable);
+
+} // namespace kv
