@@ -87,5 +87,6 @@ void AddPlayVerb(CLI::App& app);     // play
 void AddCaptureVerb(CLI::App& app);  // capture
 void AddImportVerbs(CLI::App& app);  // import, export
 void AddReportVerbs(CLI::App& app);  // report, print
+void AddRemapVerb(CLI::App& app);    // remap
 
 } // namespace kvn

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     kvn::AddFileVerbs(app);
     kvn::AddImportVerbs(app);
     kvn::AddReportVerbs(app);
+    kvn::AddRemapVerb(app);
     kvn::AddTokensVerb(app);
     kvn::AddSettingsVerb(app);
     kvn::AddHotKeysVerb(app);
