@@ -17,7 +17,8 @@
 namespace kv {
 
 KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBlock& block,
-                       x11::X11Platform& platform, Hook* hook, ScreenSaver& screenSaver)
+                       SwapBlock& swapBlock, x11::X11Platform& platform, Hook* hook,
+                       ScreenSaver& screenSaver)
     : paths_(paths), settings_(settings), block_(block), platform_(platform), hook_(hook),
       dialogs_(platform.GetWindows()), file_(settings, block, prompts_, clock_),
       player_({platform.GetInput(), platform.GetWindows(), platform.GetDesktop(), files_,
@@ -31,7 +32,7 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
           {platform.GetInput(), platform.GetWindows(), platform.GetDesktop(), screenSaver, clock_},
           settings, block, file_, player_, state_),
       gate_(state_, block, [this](const HeldInput& input) { Deliver(input); }),
-      capture_(block, file_, captureFiles_, paths.dataDir),
+      capture_(block, file_, captureFiles_, paths.dataDir), swapBlock_(swapBlock),
       netLock_(settings, syncFiles_, clock_, prompts_, *this) {
     netTimer_.setInterval(30000);
     QObject::connect(&netTimer_, &QTimer::timeout, this, [this] { netLock_.NetTimerTimer(); });
@@ -97,6 +98,7 @@ void KeyvaneApp::Start(const CommandLine& args) {
     if (args.file && std::filesystem::is_regular_file(AnsiToUtf8(*args.file), ec))
         settings_.currentFile = *args.file;
     file_.LoadMacroFile(settings_.currentFile);
+    remapper_.GetSwapFile(settings_.currentFile);
     netLock_.ReadSyncRecord();
     if (settings_.networkMode && settings_.autoSync)
         syncTimer_.start();
@@ -137,11 +139,14 @@ void KeyvaneApp::Start(const CommandLine& args) {
         ui::MainWinParts{settings_, block_, file_, prompts_, clock_, paths_.ProfileFile(),
                          Utf8ToAnsi(paths_.dataDir + "/Icons"), mode, hook_, this, &netLock_,
                          nullptr, &platform_.GetWindows(), &capture_,
-                         [this] { return player_.Finder().GetTopProgram(); }, &durable_},
+                         [this] { return player_.Finder().GetTopProgram(); }, &durable_,
+                         &remapper_},
         std::move(callbacks));
     prompts_.SetParent(window_.get());
 
     block_.InitForWindow(static_cast<std::uint32_t>(window_->winId()), true);
+    // No remapping hook yet: the table is kept, and the keyboard left as it is.
+    swapBlock_.InitForWindow(static_cast<std::uint32_t>(window_->winId()), 0);
     // A Keyvane that ended in the middle of a playback leaves the byte set in the block.
     block_.SetPlaying(false);
     block_.SetHotKeys();

@@ -16,6 +16,7 @@
 #include "engine/player/Player.h"
 #include "engine/ports/Hook.h"
 #include "engine/ports/ScreenSaver.h"
+#include "engine/remap/KeyRemapper.h"
 #include "platform/posix/PosixCaptureFiles.h"
 #include "platform/posix/PosixChangeLock.h"
 #include "platform/posix/PosixDurableFiles.h"
@@ -44,7 +45,8 @@ class KeyvaneApp : public QObject,
                    public NetworkHost {
 public:
     KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBlock& block,
-               x11::X11Platform& platform, Hook* hook, ScreenSaver& screenSaver);
+               SwapBlock& swapBlock, x11::X11Platform& platform, Hook* hook,
+               ScreenSaver& screenSaver);
     ~KeyvaneApp() override;
 
     // Window creation: the file, the hot keys, the hook, the command line, the schedule.
@@ -134,6 +136,8 @@ private:
     } changeLock_;
     bool changedOutside_ = false; // found so when the change lock was taken
     posix::PosixDurableFiles durable_;
+    SwapBlock& swapBlock_;
+    KeyRemapper remapper_{swapBlock_, &durable_};
     QFileSystemWatcher watcher_;
     QTimer outsideChange_; // lets a burst of changes settle
     std::string watched_;  // UTF-8

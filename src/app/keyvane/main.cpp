@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
                                    "terminate."),
                     QStringLiteral("System Error"));
     kv::SharedBlock block(mainBlock.Data());
+    kv::SwapBlock swap(swapBlock.Data());
 
     std::string error;
     auto platform = kv::x11::OpenPlatform(&error);
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.push_back(kv::Utf8ToAnsi(argv[i]));
 
-    kv::KeyvaneApp keyvane(paths, settings, block, *platform, &hook, screenSaver);
+    kv::KeyvaneApp keyvane(paths, settings, block, swap, *platform, &hook, screenSaver);
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
         char c;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);

@@ -61,8 +61,8 @@ MainWin::MainWin(MainWinParts parts, MainWinCallbacks callbacks, QWidget* parent
     : QMainWindow(parent), settings_(parts.settings), block_(parts.block), file_(parts.file),
       prompts_(parts.prompts), clock_(parts.clock), profileFile_(std::move(parts.profileFile)),
       iconsDir_(std::move(parts.iconsDir)), windows_(parts.windows), mode_(parts.mode),
-      durable_(parts.durable), hook_(parts.hook), hookListener_(parts.hookListener),
-      lock_(parts.lock ? *parts.lock : noLock_),
+      durable_(parts.durable), remapper_(parts.remapper), hook_(parts.hook),
+      hookListener_(parts.hookListener), lock_(parts.lock ? *parts.lock : noLock_),
       dialogs_(parts.dialogs ? *parts.dialogs : static_cast<MacroDialogs&>(*this)),
       capture_(parts.capture), callbacks_(std::move(callbacks)),
       ops_({file_, block_, settings_, prompts_, clock_, dialogs_, lock_, parts.capture,
@@ -177,6 +177,9 @@ void MainWin::Reload() {
 void MainWin::ReloadMacroFile() {
     tray_->ClearMenuTaskIcon();
     file_.LoadMacroFile(settings_.currentFile);
+    // Another copy may have changed the remapping too.
+    if (remapper_)
+        remapper_->GetSwapFile(settings_.currentFile);
     Reload();
 }
 
@@ -556,6 +559,8 @@ bool MainWin::SwapMacroFile(const std::string& path) {
 // New File clears the tray menu of macros and leaves the screen saver alone.
 void MainWin::AfterFileChange(bool screenSaverAndTray) {
     lock_.ReadSyncRecord();
+    if (remapper_)
+        remapper_->GetSwapFile(settings_.currentFile);
     tray_->ClearMenuTaskIcon();
     RefreshHotKeys();
     if (screenSaverAndTray && settings_.disableScreenSaver && callbacks_.checkForScreenSaver)

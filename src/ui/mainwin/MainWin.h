@@ -19,6 +19,7 @@
 #include "engine/ports/Hook.h"
 #include "engine/ports/Prompts.h"
 #include "engine/ports/Windows.h"
+#include "engine/remap/KeyRemapper.h"
 #include "ui/editing/MacroProperties.h"
 #include "ui/mainwin/ImportExportForms.h"
 
@@ -61,6 +62,7 @@ struct MainWinParts {
     Capture* capture = nullptr;           // none: capturing is not offered
     std::function<std::string()> topProgram{}; // `GetTopProgram`, for a captured macro's scope
     DurableFiles* durable = nullptr; // how the profile and exports are written (none: plainly)
+    KeyRemapper* remapper = nullptr; // the key remapping table (none: Remap does nothing)
 };
 
 // What the window asks of the program. Each may be left empty.
@@ -235,6 +237,7 @@ private:
     void MenuOpenClick();
     void MenuHideClick();
     void MenuNetworkClick();
+    void MenuRemapClick();
     void MenuImportClick();
     void MenuExportClick();
     void MenuTerminateClick();
@@ -278,6 +281,7 @@ private:
     void ApplyFilter();
     BrowseMode mode_;
     DurableFiles* durable_;
+    KeyRemapper* remapper_;
     Hook* hook_;
     HookListener* hookListener_;
     NoMacroFileLock noLock_;

@@ -12,6 +12,7 @@
 
 #include "ui/capture/CaptureDialogs.h"
 #include "ui/mainwin/TrayIcons.h"
+#include "ui/remap/TDoVuraZazu.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -72,6 +73,22 @@ void MainWin::MenuOpenClick() {
         path = dialog.selectedFiles().constFirst();
     }
     DoOpen(Utf8ToAnsi(path.toStdString()));
+}
+
+void MainWin::MenuRemapClick() {
+    if (!remapper_)
+        return;
+    // Other copies of a shared file load its remapping again when it was changed.
+    if (lock_.FileInUse())
+        return;
+    bool changed = false;
+    {
+        DialogOpen open(*this);
+        TDoVuraZazu dialog(*remapper_, mode_ != BrowseMode::Off, this);
+        dialog.exec();
+        changed = dialog.Changed();
+    }
+    lock_.ReleaseSyncFile(changed);
 }
 
 void MainWin::MenuNetworkClick() {

@@ -110,7 +110,7 @@ void MainWin::BuildMenus() {
              &MainWin::MenuCaptureDefaultsClick);
     MenuItem(options, "MenuSystemKeys", QStringLiteral("System &Hot Keys"),
              &MainWin::MenuSystemKeysClick);
-    MenuItem(options, "MenuRemap", QStringLiteral("&Remap"));
+    MenuItem(options, "MenuRemap", QStringLiteral("&Remap"), &MainWin::MenuRemapClick);
     MenuItem(options, "MenuNetwork", QStringLiteral("&Network"), &MainWin::MenuNetworkClick);
     options->addSeparator();
     MenuItem(options, "MenuKeyHooks", QStringLiteral("Restore &Keyboard Hooks"),
