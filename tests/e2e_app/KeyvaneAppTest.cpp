@@ -726,12 +726,14 @@ TEST_F(KeyvaneApp, TwoCopiesShareAFileAndASilentHolderIsTakenOver) {
     auto command = [&](const Child& c, const std::string& key) {
         const WindowId w = mainOf(c);
         windows.Activate(w);
-        ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == w; }));
+        ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == w; }))
+            << key << ": in front is " << windows.Title(windows.Foreground());
         User({"key", "alt+m", "sleep", "0.3", "key", key});
     };
     // A box of one copy, answered with Enter.
     auto answer = [&](const std::string& caption) {
-        ASSERT_TRUE(ForegroundIs(caption));
+        ASSERT_TRUE(ForegroundIs(caption))
+            << caption << ": in front is " << windows.Title(windows.Foreground());
         User({"key", "Return"});
     };
     auto listed = [&] { return Listed(); };
