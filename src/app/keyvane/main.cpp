@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
                     QStringLiteral("System Error"));
     kv::posix::SharedMemory swapBlock(kv::posix::UserBlockName("KVTT1KGR") + blockSuffix,
                                       kv::kSharedBlockSize);
+    // The remapper's block has its own wording.
     if (!swapBlock.Data())
-        return Fail(QStringLiteral("Memory Mapped File could not be created.  Keyvane will "
+        return Fail(QStringLiteral("Memory Mapped File could not be created.  VuraZazu will "
                                    "terminate."),
                     QStringLiteral("System Error"));
     kv::SharedBlock block(mainBlock.Data());
