@@ -725,9 +725,14 @@ TEST_F(KeyvaneApp, TwoCopiesShareAFileAndASilentHolderIsTakenOver) {
     };
     auto command = [&](const Child& c, const std::string& key) {
         const WindowId w = mainOf(c);
-        windows.Activate(w);
-        ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == w; }))
-            << key << ": in front is " << windows.Title(windows.Foreground());
+        // Asked again when the window manager let the request pass: it now and then drops
+        // one made just after the other copy's menu closed and its dialog came up.
+        bool inFront = false;
+        for (int tries = 0; tries < 5 && !inFront; ++tries) {
+            windows.Activate(w);
+            inFront = WaitUntil([&] { return windows.Foreground() == w; }, 1s);
+        }
+        ASSERT_TRUE(inFront) << key << ": in front is " << windows.Title(windows.Foreground());
         User({"key", "alt+m", "sleep", "0.3", "key", key});
     };
     // A box of one copy, answered with Enter.
