@@ -1,4 +1,5 @@
 #include "platform/posix/PosixCaptureFiles.h"
+#include "platform/posix/WriteAll.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,18 +16,6 @@ bool Fail(std::string* error, const std::string& what) {
     if (error)
         *error = what + ": " + std::strerror(errno);
     return false;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 } // namespace

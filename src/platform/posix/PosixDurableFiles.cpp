@@ -1,4 +1,5 @@
 #include "platform/posix/PosixDurableFiles.h"
+#include "platform/posix/WriteAll.h"
 
 #include <array>
 #include <cerrno>
@@ -61,19 +62,6 @@ std::optional<std::string_view> JournalBytes(std::string_view journal) {
         GetLittleEndian(trailer.substr(16)) != Checksum(bytes))
         return std::nullopt;
     return bytes;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string Folder(const std::string& path) {

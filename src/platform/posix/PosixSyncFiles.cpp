@@ -2,6 +2,7 @@
 
 #include "engine/mainwin/NetworkSharing.h"
 #include "platform/posix/PosixDurableFiles.h"
+#include "platform/posix/WriteAll.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,25 +29,13 @@ bool NoHardLinks(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return bytes.empty() || ::fsync(fd) == 0;
-}
-
 // A new file under `path` holding `bytes`, or false with errno set.
 bool MakeExclusive(const std::string& path, const std::string& bytes, struct stat* made) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const bool ok = WriteAll(fd, bytes) && (!made || ::fstat(fd, made) == 0);
+    const bool ok = WriteAll(fd, bytes) && (bytes.empty() || ::fsync(fd) == 0) &&
+                    (!made || ::fstat(fd, made) == 0);
     const int saved = errno;
     ::close(fd);
     if (!ok) {
