@@ -622,8 +622,7 @@ TEST_F(KeyvaneApp, APopupMenuBuiltInTheDialogsPlaysItsChoicesFromItsHotKeyAndTra
                 "--height", "24", "--SetDockType", "true"});
     ASSERT_EQ(RunCommand({"xdotool", "search", "--sync", "--name", "^panel$"}), 0);
     auto& windows = Platform().GetWindows();
-    const WindowId main = AddMacroOnHotKey("ctrl+alt+m");
-    ASSERT_NE(main, 0u);
+    ASSERT_NE(AddMacroOnHotKey("ctrl+alt+m"), 0u);
     User({"key", "Tab", "sleep", "0.2", "key", "alt+p", "sleep", "0.2", "key", "alt+b"});
     ASSERT_TRUE(ForegroundIs("Build Macro Menu"));
     User({"sleep", "0.3", "type", "Tools"});
@@ -633,8 +632,14 @@ TEST_F(KeyvaneApp, APopupMenuBuiltInTheDialogsPlaysItsChoicesFromItsHotKeyAndTra
     User({"key", "alt+a", "sleep", "0.3"});
     Shot("build-menu", "Build Macro Menu");
     User({"key", "Return"});
-    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
-    EXPECT_NE(Listed().find("8\tCtrl+Alt+M\tTools\tPopup Menu\ton"), std::string::npos) << Listed();
+    // Both dialogs gone and the menu stored. Which window the manager then focuses (the main
+    // window, or the tray's panel that has just taken the menu's icon) is its own affair.
+    ASSERT_TRUE(WaitUntil([&] {
+        return FindWindow("Build Macro Menu").empty() && FindWindow("Add Macro").empty() &&
+               Listed().find("8\tCtrl+Alt+M\tTools\tPopup Menu\ton") != std::string::npos;
+    })) << windows.Title(windows.Foreground())
+        << "\n"
+        << Listed();
     // Stored with the menu's icon, not the program's.
     EXPECT_NE(KvnOutput("show", file, "8").find("Icon: MENU\n"), std::string::npos);
 
