@@ -4,6 +4,7 @@
 #include "ui/mainwin/MainWin.h"
 #include "ui/mainwin/MainWinTestSupport.h"
 #include "ui/mainwin/OutputForm.h"
+#include "ui/player/ModalStep.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,16 +36,6 @@ std::string Read(const std::string& path) {
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
-}
-
-// Runs `answer` on the next modal dialog of type D once it is shown.
-template <class D, class F>
-void WhenShown(F answer) {
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-    });
 }
 
 class MainWinOutput : public ::testing::Test {

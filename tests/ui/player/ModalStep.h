@@ -27,6 +27,16 @@ inline void OnModal(std::function<void(QDialog&)> step) {
     });
 }
 
+// Runs `answer` on the next modal dialog of type D once it is shown.
+template <class D, class F>
+void WhenShown(F answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+    });
+}
+
 // Closes a dialog that a test left open, so that a broken test fails instead of hanging.
 class ModalDialogTest : public ::testing::Test {
 protected:

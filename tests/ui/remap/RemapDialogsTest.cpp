@@ -7,6 +7,7 @@
 #include "../mainwin/MainWinTestSupport.h"
 #include "engine/remap/KeyRemapper.h"
 #include "ui/mainwin/MainWin.h"
+#include "ui/player/ModalStep.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -23,17 +24,9 @@
 using namespace kv;
 using namespace kv::ui;
 using test::MacroTables;
+using test::WhenShown;
 
 namespace {
-
-template <class D, class F>
-void WhenShown(F answer) {
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-    });
-}
 
 // The press of a double click makes the cell current, then the grid reports it.
 void DoubleClick(QTableWidget* grid, int row, int column) {
