@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 namespace kv::e2e {
 namespace {
 
@@ -99,11 +101,23 @@ TEST_P(Typing, SpareKeysServeTheNextPlaybackAndAreGivenBackAfterwards) {
     Play("ñ");
     EXPECT_EQ(spares.Changes(), changes + 1);
     EXPECT_EQ(Probe().WaitForText("ññ"), "ññ");
-    EXPECT_TRUE(WaitUntil([&] { return spares.BoundCount() == 0; }, 2s));
+    EXPECT_TRUE(WaitUntil([&] { return spares.BoundCount() == 0; }, 5s));
     EXPECT_EQ(spares.Changes(), changes + 2);
     // And the same character binds again next time.
     Play("ñ");
     EXPECT_EQ(Probe().WaitForText("ñññ"), "ñññ");
+}
+
+TEST_P(Typing, AClientBusyWhenTheMacroEndsStillReadsTheKeysItWasSent) {
+    // Stopped while the keys arrive and for a while after: it looks them up in the keymap
+    // only once it goes on, so the keys bound for them must still be there.
+    kill(Probe().Process().Pid(), SIGSTOP);
+    Play("<F13>ñ<F24>");
+    WaitUntil([] { return false; }, 700ms);
+    kill(Probe().Process().Pid(), SIGCONT);
+    EXPECT_EQ(Probe().WaitForText("ñ"), "ñ");
+    ASSERT_TRUE(Probe().WaitForLine("key up F24"));
+    EXPECT_THAT(KeyDowns(Probe()), ElementsAre("F13", "ntilde", "F24"));
 }
 
 TEST_P(Typing, TheEndOfPlaybackMarkerReachesNoWindowAndChangesNoKey) {
@@ -204,7 +218,7 @@ TEST_P(EveryClient, MixedTextArrivesExactlyAndNothingElse) {
     for (const std::string& key : probe_->Lines("key "))
         EXPECT_EQ(key.find("Execute"), std::string::npos) << key;
     EXPECT_TRUE(WaitUntil(
-        [] { return Platform().X11InputPort().Keyboard().Spares().BoundCount() == 0; }, 2s));
+        [] { return Platform().X11InputPort().Keyboard().Spares().BoundCount() == 0; }, 5s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, EveryClient,

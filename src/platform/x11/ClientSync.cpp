@@ -46,6 +46,14 @@ void ClientSync::NoteFocus() {
     lastNote_ = std::chrono::steady_clock::now();
 }
 
+bool ClientSync::NotedSilent() {
+    xcb_atom_t ping = x_.Atom("_NET_WM_PING");
+    return std::any_of(noted_.begin(), noted_.end(), [&](xcb_window_t focus) {
+        xcb_window_t w = ClientWindow(focus);
+        return !w || !x_.HasProtocol(w, ping) || silent_.count(w) > 0;
+    });
+}
+
 void ClientSync::Wait(std::chrono::milliseconds time) {
     if (waiter_) {
         waiter_(time);

@@ -38,6 +38,10 @@ public:
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     void Forget() { silent_.clear(); }
 
+    // Whether a noted client cannot be asked, and when a window was last noted.
+    bool NotedSilent();
+    std::chrono::steady_clock::time_point LastNote() const { return lastNote_; }
+
     // Waits without handling anything of ours, in the event loop when there is a waiter.
     void Wait(std::chrono::milliseconds time);
 

@@ -9,7 +9,7 @@ namespace kv::x11 {
 X11Input::X11Input(XcbConnection& x) : x_(x), keyboard_(x), sync_(x) {
     keyboard_.Spares().SetBeforeChange([this](bool takesAway) { BeforeKeymapChange(takesAway); });
     restoreTimer_.setSingleShot(true);
-    QObject::connect(&restoreTimer_, &QTimer::timeout, [this] { RestoreSpareKeys(); });
+    QObject::connect(&restoreTimer_, &QTimer::timeout, [this] { RestoreSpareKeysOnTime(); });
     XcbPtr<xcb_test_get_version_reply_t> version(
         xcb_test_get_version_reply(x_.Raw(), xcb_test_get_version(x_.Raw(), 2, 1), nullptr));
     xtest_ = version != nullptr;
@@ -339,6 +339,16 @@ void X11Input::EndPlayback() {
     // wait for them.
     if (keyboard_.Spares().BoundCount() > 0)
         restoreTimer_.start(kRestoreDelay);
+}
+
+void X11Input::RestoreSpareKeysOnTime() {
+    using Clock = std::chrono::steady_clock;
+    const auto due = sync_.LastNote() + kSilentRestoreDelay;
+    if (Clock::now() < due && sync_.NotedSilent()) {
+        restoreTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()));
+        return;
+    }
+    RestoreSpareKeys();
 }
 
 void X11Input::RestoreSpareKeys() {

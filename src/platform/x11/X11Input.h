@@ -48,6 +48,9 @@ public:
     // Gives the spare keys back now (Keyvane lets go of the display).
     void RestoreSpareKeys();
     static constexpr std::chrono::milliseconds kRestoreDelay{200};
+    // A client that cannot be asked looks the keymap up only as it handles each key, which a
+    // busy one does late: its keys stay bound this long after it was last typed to.
+    static constexpr std::chrono::milliseconds kSilentRestoreDelay{1500};
 
     // The X request that carries the end-of-playback marker (NoOperation).
     static constexpr std::uint8_t kPlaybackEnd = 127;
@@ -75,6 +78,7 @@ private:
     xkb_keycode_t BindSpare(xkb_keysym_t sym);
     xkb_keycode_t Resolve(std::uint8_t vk);
     void BeforeKeymapChange(bool takesAway);
+    void RestoreSpareKeysOnTime();
     void AfterBinding(std::size_t changesBefore);
     void PressKey(xkb_keycode_t keycode, std::uint8_t vk);
     void ReleaseKey(xkb_keycode_t keycode, std::uint8_t vk);
