@@ -9,6 +9,7 @@
 #include "engine/macrotext/DateTimeFormats.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -115,6 +116,7 @@ void CommandForm::OkButtonClick() {
 void CommandForm::SetOk(std::function<CommandOutcome(bool answeredNo)> ok) {
     ok_ = std::move(ok);
     const OkCancelButtons buttons = MakeOkCancel(this, &CommandForm::OkButtonClick);
+    AddHelpButton(buttons.row, this, windowTitle());
     layout_->addLayout(buttons.row);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
 #include "ui/editing/TDoWizard.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -158,6 +159,7 @@ TDoScripting::TDoScripting(const ScriptingParts& parts, const EditorState& state
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(props_);
     layout->addLayout(lists, 1);
+    AddHelpButton(ok.row, this, QStringLiteral("Macro Scripting Editor"));
     layout->addLayout(ok.row);
     Refresh();
     DoCaption();

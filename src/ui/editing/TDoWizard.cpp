@@ -1,6 +1,9 @@
 #include "ui/editing/TDoWizard.h"
 
+#include "ui/help/HelpWindow.h"
+
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,7 +60,12 @@ TDoWizard::TDoWizard(Prompts& prompts, std::function<bool(Command)> addLine, QWi
     exit->setObjectName(QStringLiteral("ExitButton"));
     exit->setAutoDefault(false);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(exit, 0, Qt::AlignCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(exit);
+    row->addStretch();
+    AddHelpButton(row, this, windowTitle());
+    layout->addLayout(row);
 }
 
 void TDoWizard::Step(Command command) {

@@ -4,6 +4,7 @@
 #include "engine/editing/IconChoice.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/Icons.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,6 +84,8 @@ TModHotKeys::TModHotKeys(const DirectEditorParts& parts, const EditorState& stat
     row->addStretch();
     layout->addLayout(row);
     BuildMenus(bar);
+    AddHelpButton(row, this,
+                  rec_ ? QStringLiteral("Modify Hot Key") : QStringLiteral("Enter Keystrokes"));
 
     if (rec_) {
         DoCaption();

@@ -1,6 +1,7 @@
 #include "ui/mainwin/ImportExportForms.h"
 
 #include "ui/QtPrompts.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -47,7 +48,8 @@ QHBoxLayout* ButtonRow(QDialog* dialog, QTreeWidget* list,
     auto* all = MakeButton(dialog, "SelectAll", "Select &All");
     auto* clear = MakeButton(dialog, "Clear", "C&lear");
     auto* help = MakeButton(dialog, "Help", "&Help");
-    help->setEnabled(false); // no manual yet
+    QObject::connect(help, &QPushButton::clicked, dialog,
+                     [dialog] { ShowHelp(dialog, dialog->windowTitle()); });
     QObject::connect(all, &QPushButton::clicked, list, &QTreeWidget::selectAll);
     QObject::connect(clear, &QPushButton::clicked, list, &QTreeWidget::clearSelection);
     auto* row = new QHBoxLayout;

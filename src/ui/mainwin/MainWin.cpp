@@ -19,6 +19,7 @@
 #include "ui/editing/TAddNewHotKey.h"
 #include "ui/editing/TDoScripting.h"
 #include "ui/editing/TModHotKeys.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/mainwin/ListDialogs.h"
 #include "ui/mainwin/MacroListModel.h"
 #include "ui/mainwin/MacroListView.h"
@@ -117,7 +118,8 @@ MainWin::MainWin(MainWinParts parts, MainWinCallbacks callbacks, QWidget* parent
     traySupported_ = TrayIcons::Supported();
     connect(tray_, &TrayIcons::OpenRequested, this, &MainWin::SysTrayOpen);
     connect(tray_, &TrayIcons::TerminateRequested, this, &MainWin::PopTermClick);
-    tray_->HelpAction()->setEnabled(false); // no help file yet
+    connect(tray_, &TrayIcons::HelpRequested, this, &MainWin::MenuContentsClick);
+    InstallHelpKey(this);
     connect(tray_, &TrayIcons::StopCaptureRequested, this, [this] {
         if (callbacks_.stopCapture)
             callbacks_.stopCapture();

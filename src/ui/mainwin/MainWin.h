@@ -257,6 +257,10 @@ private:
     void MenuDisableScreenSaverClick();
     void RestoreHooks(const char* question, const char* caption);
     void CloseDialogs();
+    // Help (MainWinMenus.cpp): the manual at its contents (also the Help speed button and the
+    // tray's "&Help"), or at getting started.
+    void MenuContentsClick();
+    void MenuTutorialClick();
 
     // Output and printing (MainWinOutput.cpp).
     void OutputHotKeyList1Click();

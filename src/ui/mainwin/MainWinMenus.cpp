@@ -2,6 +2,8 @@
 // parts of them that the command line, Use Speed and Use Tray switch.
 
 #include "ui/mainwin/MainWin.h"
+
+#include "ui/help/HelpWindow.h"
 #include "ui/mainwin/TrayIcons.h"
 
 #include <QAction>
@@ -135,8 +137,8 @@ void MainWin::BuildMenus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("MenuHelp"));
-    MenuItem(help, "MenuContents", QStringLiteral("&Contents"));
-    MenuItem(help, "MenuTutorial", QStringLiteral("&Tutorial"));
+    MenuItem(help, "MenuContents", QStringLiteral("&Contents"), &MainWin::MenuContentsClick);
+    MenuItem(help, "MenuTutorial", QStringLiteral("&Tutorial"), &MainWin::MenuTutorialClick);
     help->addSeparator();
     MenuItem(help, "MenuAbout", QStringLiteral("&About Keyvane"));
 }
@@ -196,7 +198,8 @@ void MainWin::BuildSpeedPanel() {
                 &MainWin::MenuExportClick);
     SpeedButton("PrintSpeed", QStringLiteral("Print Macro List"), QStyle::SP_FileDialogInfoView,
                 &MainWin::MenuPrintClick);
-    SpeedButton("HelpSpeed", QStringLiteral("Help"), QStyle::SP_DialogHelpButton);
+    SpeedButton("HelpSpeed", QStringLiteral("Help"), QStyle::SP_DialogHelpButton,
+                &MainWin::MenuContentsClick);
 }
 
 void MainWin::ApplyBrowseMode() {
@@ -222,6 +225,14 @@ void MainWin::ApplyBrowseMode() {
         Action(name)->setEnabled(false);
     for (QAction* a : lastFileItems_)
         a->setEnabled(false);
+}
+
+void MainWin::MenuContentsClick() {
+    ShowHelp(this, QStringLiteral("Contents"));
+}
+
+void MainWin::MenuTutorialClick() {
+    ShowHelp(this, QStringLiteral("Tutorial"));
 }
 
 void MainWin::ApplyUseSpeed() {
