@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +39,11 @@ int Fail(const QString& text, const QString& caption) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The one argument in the style of other programs; Keyvane's own begin with "/".
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "keyvane " KEYVANE_VERSION "\n";
+        return 0;
+    }
     if (!std::getenv("DISPLAY")) {
         std::cerr << "keyvane: no X display (DISPLAY is not set)\n";
         return 1;

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     CLI::App app{"kvn: read, write and check Keyvane macro files"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show the help of every verb");
+    app.set_version_flag("--version", "kvn " KEYVANE_VERSION, "Print kvn's version and exit");
     kvn::AddFileVerbs(app);
     kvn::AddImportVerbs(app);
     kvn::AddReportVerbs(app);
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
