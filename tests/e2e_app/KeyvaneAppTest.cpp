@@ -854,6 +854,61 @@ TEST_F(KeyvaneApp, InTheTrayKeyvaneLivesAsItsIcon) {
     tray.Stop();
 }
 
+// The keysym at `index` of the key that has `find` at `at` in the keymap; 0 when none has.
+xcb_keysym_t KeysymBeside(xcb_keysym_t find, int at, int index) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    xcb_keysym_t sym = 0;
+    const xcb_keysym_t* syms = r ? xcb_get_keyboard_mapping_keysyms(r) : nullptr;
+    for (int i = 0; r && sym == 0 && i < count; ++i) {
+        const xcb_keysym_t* row = syms + i * r->keysyms_per_keycode;
+        if (row[at] == find)
+            sym = row[index];
+    }
+    free(r);
+    xcb_disconnect(c);
+    return sym;
+}
+
+TEST_F(KeyvaneApp, TheRemappingLastsWhileKeyvaneRunsAndAKilledOneIsMendedAfterwards) {
+    // Shift+A types b; 1 types nothing (VoidSymbol), found by its shifted !.
+    auto remapped = [] {
+        return KeysymBeside('a', 0, 1) == 'b' && KeysymBeside('!', 1, 0) == 0xffffff;
+    };
+    auto whole = [] { return KeysymBeside('a', 0, 1) == 'A' && KeysymBeside('!', 1, 0) == '1'; };
+    ASSERT_EQ(Kvn({"remap", file, "--set", "A=b", "--set", "1=none"}), 0);
+    ASSERT_TRUE(whole());
+    Start();
+    EXPECT_TRUE(WaitUntil(remapped));
+    ::kill(keyvane->Pid(), SIGTERM);
+    ASSERT_TRUE(keyvane->WaitExit(5s));
+    EXPECT_TRUE(whole());
+
+    // Killed: the keyboard stays remapped until `kvn remap --reset` (of any file) mends it.
+    Start();
+    ASSERT_TRUE(WaitUntil(remapped));
+    ::kill(keyvane->Pid(), SIGKILL);
+    ASSERT_TRUE(keyvane->WaitExit(5s));
+    EXPECT_TRUE(remapped());
+    const std::string other = home.File("other.kvn");
+    ASSERT_EQ(Kvn({"new", other}), 0);
+    ASSERT_EQ(Kvn({"remap", other, "--reset"}), 0);
+    EXPECT_TRUE(whole());
+
+    // Killed again: the next start mends it, then lays its own file's remapping (none) on.
+    Start();
+    ASSERT_TRUE(WaitUntil(remapped));
+    ::kill(keyvane->Pid(), SIGKILL);
+    ASSERT_TRUE(keyvane->WaitExit(5s));
+    ASSERT_EQ(Kvn({"remap", file, "--set", "A=A", "--set", "1=1"}), 0);
+    ASSERT_TRUE(remapped()) << "a changed table file alone changes no keyboard";
+    Start();
+    EXPECT_TRUE(WaitUntil(whole));
+}
+
 TEST_F(KeyvaneApp, KvnPlaysIntoTheWindowInFront) {
     ProbeClient probe("Probe window");
     ASSERT_TRUE(probe.Ready());

@@ -98,6 +98,12 @@ void KeyvaneApp::Start(const CommandLine& args) {
     if (args.file && std::filesystem::is_regular_file(AnsiToUtf8(*args.file), ec))
         settings_.currentFile = *args.file;
     file_.LoadMacroFile(settings_.currentFile);
+    // The keyboard as a Keyvane that was killed left it is mended first. The block starts
+    // with no remapping: a remap file that cannot be read must not leave the bytes of an
+    // earlier run, or zeros, on the keyboard the first time the table changes.
+    platform_.Remap().SetRecordFile(x11::X11KeyRemap::RecordFileName(paths_.runtimeDir), &durable_);
+    remapper_.InitVuraZazu();
+    remapper_.SetLive(&platform_.Remap());
     remapper_.GetSwapFile(settings_.currentFile);
     netLock_.ReadSyncRecord();
     if (settings_.networkMode && settings_.autoSync)
@@ -452,6 +458,9 @@ void KeyvaneApp::Shutdown() {
         window_->SaveStretchDim();
     WriteSettingsFile(paths_.ProfileFile(), settings_, &durable_);
     platform_.EndPlayback();
+    // The remapping never outlives Keyvane.
+    remapper_.SetLive(nullptr);
+    platform_.Remap().Restore();
 }
 
 } // namespace kv

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
                           platform->X11WindowsPort(), block);
     kv::x11::X11ScreenSaver screenSaver(platform->Connection());
 
-    // SIGTERM and SIGINT end Keyvane the same way as its own Terminate.
+    // SIGTERM, SIGINT and SIGHUP end Keyvane the same way as its own Terminate.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return Fail(QStringLiteral("Signals cannot be handled."), QStringLiteral("System Error"));
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

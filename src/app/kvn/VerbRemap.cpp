@@ -6,7 +6,10 @@
 #include "engine/core/Ansi.h"
 #include "engine/remap/KeyRemapper.h"
 #include "engine/remap/RemapTable.h"
+#include "platform/posix/InstanceLock.h"
+#include "platform/x11/X11KeyRemap.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -43,6 +46,33 @@ Change ParseSet(const std::string& utf8) {
         throw KvnError("--set " + utf8 +
                        ": CHAR is one character, \"none\", \"space\" or # and a code 0..255");
     return {*index, *c};
+}
+
+// The keyboard of the display as a Keyvane that ended without restoring it left it. A
+// running Keyvane keeps its own remapping: it follows any change made under it.
+void ResetDisplay() {
+    const kv::KeyvanePaths paths = Paths();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return;
+    kv::posix::InstanceLock running(paths.runtimeDir + "/keyvane.lock");
+    if (!running.Held()) {
+        if (running.HeldElsewhere())
+            std::cerr << "kvn: Keyvane is running: its keyboard stays remapped as its table "
+                         "says until it ends\n";
+        return;
+    }
+    kv::x11::XcbConnection x(display);
+    if (!x.Ok())
+        throw KvnError(std::string("cannot open the X display ") + display);
+    std::string error;
+    const int restored = kv::x11::X11KeyRemap::RestoreLeftover(
+        x, kv::x11::X11KeyRemap::RecordFileName(paths.runtimeDir, display), &error);
+    if (restored < 0)
+        throw KvnError(error);
+    if (restored > 0)
+        std::cout << "Restored " << restored << (restored == 1 ? " key" : " keys")
+                  << " of the keyboard.\n";
 }
 
 void Remap(const RemapOptions& o) {
@@ -82,6 +112,8 @@ void Remap(const RemapOptions& o) {
     if (!kv::WriteRemapFile(remapFile, *table, &disk))
         throw KvnError(kv::AnsiToUtf8(remapFile) + " cannot be written");
     lock.Changed();
+    if (o.reset)
+        ResetDisplay();
 }
 
 } // namespace
@@ -97,7 +129,9 @@ void AddRemapVerb(CLI::App& app) {
                      "#CODE; one change per use")
         ->allow_extra_args(false);
     verb->add_flag("--reset", o.reset,
-                   "Back to the default table, nothing remapped (before any --set)");
+                   "Back to the default table, nothing remapped (before any --set); also "
+                   "restores the keyboard of the display in DISPLAY where a Keyvane that was "
+                   "killed left it remapped");
     verb->add_option("--wait", o.wait,
                      "With Network Mode on: wait up to this many seconds for another copy to "
                      "free the shared file (default 0)")

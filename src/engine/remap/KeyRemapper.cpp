@@ -19,8 +19,19 @@ void KeyRemapper::GetSwapFile(const std::string& macroFile) {
     }
 }
 
+void KeyRemapper::TableChanged() {
+    if (live_)
+        live_->Apply(block_.Table());
+}
+
+void KeyRemapper::SetTableByte(std::size_t index, std::uint8_t c) {
+    block_.SetTableByte(index, c);
+    TableChanged();
+}
+
 void KeyRemapper::InitVuraZazu() {
     block_.SetTable(DefaultRemapTable());
+    TableChanged();
 }
 
 bool KeyRemapper::LoadVuraZazu(const std::string& fileName) {
@@ -28,6 +39,7 @@ bool KeyRemapper::LoadVuraZazu(const std::string& fileName) {
     if (!table)
         return false;
     block_.SetTable(*table);
+    TableChanged();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/DurableFiles.h"
+#include "engine/ports/KeyRemap.h"
 #include "engine/remap/RemapTable.h"
 
 #include <optional>
@@ -17,6 +18,10 @@ class KeyRemapper {
 public:
     // `durable`: how the remap file is written (none: plainly, as in tests).
     KeyRemapper(SwapBlock& block, DurableFiles* durable) : block_(block), durable_(durable) {}
+
+    // The keyboard that follows the block's table from its next change on (none: the table
+    // is only kept).
+    void SetLive(KeyRemap* live) { live_ = live; }
 
     // After start-up, a file opened or made, and a reload of a shared file: the remap file
     // of `macroFile` (Windows-1252) is loaded into the block, or made with the default table
@@ -35,10 +40,15 @@ public:
     bool SaveVuraZazu(const std::string& fileName);
 
     SwapBlock& Block() { return block_; }
+    // One key's byte in the block, and on the keyboard at once.
+    void SetTableByte(std::size_t index, std::uint8_t c);
 
 private:
+    void TableChanged();
+
     SwapBlock& block_;
     DurableFiles* durable_;
+    KeyRemap* live_ = nullptr;
     std::string swapFile_;
 };
 

@@ -6,11 +6,16 @@
 #include "platform/qt/QtEventPump.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11Input.h"
+#include "platform/x11/X11KeyRemap.h"
 #include "platform/x11/X11Windows.h"
 #include "platform/x11/XcbConnection.h"
 
+#include <QMetaObject>
+
 #include <memory>
 #include <string>
+
+class QSocketNotifier;
 
 namespace kv::x11 {
 
@@ -27,6 +32,8 @@ public:
     X11Input& X11InputPort() { return input_; }
     X11Windows& X11WindowsPort() { return windows_; }
     XcbConnection& Connection() { return *x_; }
+    // The key remapper's keyboard; restored when the back end closes.
+    X11KeyRemap& Remap() { return remap_; }
 
     // Call when a playback has ended: gives the spare keys their mapping back. The
     // destructor does it too.
@@ -38,6 +45,9 @@ private:
     qt::QtEventPump pump_;
     X11Windows windows_;
     X11Desktop desktop_;
+    X11KeyRemap remap_;
+    std::unique_ptr<QSocketNotifier> events_;
+    QMetaObject::Connection beforeSleep_;
 };
 
 // Opens the back end on $DISPLAY; nullptr with a message in `error` when it cannot.

@@ -115,7 +115,7 @@ void TDoVuraZazu::GridDblClick(std::size_t g, int row, int column) {
     if (!chosen)
         return;
     // Into the live table at once: the keyboard follows before the dialog closes.
-    remapper_.Block().SetTableByte(index, *chosen);
+    remapper_.SetTableByte(index, *chosen);
     ShowCell(g, row);
     changed_ = true;
 }

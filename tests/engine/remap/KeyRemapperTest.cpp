@@ -132,11 +132,24 @@ void WriteFile(const std::string& path, const std::string& bytes) {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The keyboard as the remapper leaves it: every table applied, in order.
+struct LiveKeyboard : KeyRemap {
+    bool Apply(const RemapTable& table) override {
+        applied.push_back(TableText(table));
+        return true;
+    }
+    void Restore() override { applied.push_back(TableText(DefaultRemapTable())); }
+    std::vector<std::string> applied;
+};
+
 TEST(KeyRemapper, EachMacroFileKeepsItsOwnTableBesideIt) {
     TempDir dir;
     RecordingDurableFiles disk;
     OwnedSwapBlock block;
     KeyRemapper remapper(block, &disk);
+    LiveKeyboard live;
+    remapper.SetLive(&live);
+    EXPECT_TRUE(live.applied.empty()) << "the keyboard waits for a table";
 
     // A macro file seen for the first time gets the default table, written durably.
     const std::string first = dir.File("first.kvn");
@@ -148,15 +161,22 @@ TEST(KeyRemapper, EachMacroFileKeepsItsOwnTableBesideIt) {
     EXPECT_EQ(std::string(onDisk.begin(), onDisk.end()), defaults);
     EXPECT_EQ(TableText(block.Table()), defaults);
 
-    // A change saved, another file made current, then the first again: its change is back.
-    block.SetTableByte(*RemapIndex('A'), 'b');
-    block.SetTableByte(*RemapIndex('~'), 0);
+    EXPECT_EQ(live.applied.back(), defaults);
+
+    // A change saved, another file made current, then the first again: its change is back,
+    // on the keyboard too, each time at once.
+    remapper.SetTableByte(*RemapIndex('A'), 'b');
+    EXPECT_EQ(live.applied.back()[0], 'b');
+    remapper.SetTableByte(*RemapIndex('~'), 0);
+    EXPECT_EQ(live.applied.back()[92], 0);
     EXPECT_TRUE(remapper.SaveVuraZazu(remapper.SwapFile()));
     remapper.GetSwapFile(dir.File("second.txt"));
     EXPECT_EQ(remapper.SwapFile(), dir.File("second.txt.KVS"));
     EXPECT_EQ(TableText(block.Table()), defaults);
+    EXPECT_EQ(live.applied.back(), defaults);
     remapper.GetSwapFile(first);
     EXPECT_EQ(block.TableByte(0), 'b');
+    EXPECT_EQ(live.applied.back(), TableText(block.Table()));
     EXPECT_EQ(block.TableByte(92), 0);
     EXPECT_EQ(disk.written.size(), 3U) << "an existing remap file is only read";
     EXPECT_GT(disk.opened, 0) << "read through the disk port, never waiting on a pipe";
@@ -166,6 +186,8 @@ TEST(KeyRemapper, UnreadableOrShortFilesLeaveTheTableAsItWas) {
     TempDir dir;
     OwnedSwapBlock block;
     KeyRemapper remapper(block, nullptr);
+    LiveKeyboard live;
+    remapper.SetLive(&live);
     RemapTable before = DefaultRemapTable();
     before[5] = '!';
     block.SetTable(before);
@@ -188,6 +210,7 @@ TEST(KeyRemapper, UnreadableOrShortFilesLeaveTheTableAsItWas) {
     }
     EXPECT_FALSE(remapper.LoadVuraZazu(dir.File("missing.KVS")));
     EXPECT_EQ(TableText(block.Table()), TableText(before));
+    EXPECT_TRUE(live.applied.empty()) << "nothing read, nothing changed on the keyboard";
 
     // A longer file gives its first record.
     const std::string longer = dir.File("long.KVS");
