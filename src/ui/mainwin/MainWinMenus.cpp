@@ -3,7 +3,9 @@
 
 #include "ui/mainwin/MainWin.h"
 
+#include "engine/core/Ansi.h"
 #include "ui/help/HelpWindow.h"
+#include "ui/mainwin/LoginStart.h"
 #include "ui/mainwin/TrayIcons.h"
 
 #include <QAction>
@@ -106,6 +108,19 @@ void MainWin::BuildMenus() {
     MenuItem(options, "MenuSysTray", QStringLiteral("Place in System &Tray"),
              &MainWin::MenuSysTrayClick)
         ->setCheckable(true);
+    // Not a setting of the profile: the desktop's autostart entry is the truth, and the
+    // user may have changed it elsewhere since the menu was last open.
+    QAction* loginStart = options->addAction(QStringLiteral("&Start Keyvane when I log in"));
+    loginStart->setObjectName(QStringLiteral("MenuLoginStart"));
+    loginStart->setCheckable(true);
+    loginStart->setChecked(LoginStart::IsOn());
+    connect(options, &QMenu::aboutToShow, loginStart,
+            [loginStart] { loginStart->setChecked(LoginStart::IsOn()); });
+    connect(loginStart, &QAction::triggered, this, [this, loginStart](bool on) {
+        if (const QString error = LoginStart::Set(on); !error.isEmpty())
+            prompts_.ShowMessage(Utf8ToAnsi(error.toStdString()), "Error");
+        loginStart->setChecked(LoginStart::IsOn());
+    });
     options->addSeparator();
     MenuItem(options, "MenuTypewords", QStringLiteral("T&ypewords"), &MainWin::MenuTypewordsClick);
     MenuItem(options, "MenuCaptureDefaults", QStringLiteral("&Capture Defaults"),
@@ -221,7 +236,7 @@ void MainWin::ApplyBrowseMode() {
         return;
     for (const char* name :
          {"MenuOpen", "MenuOutput", "MenuPrint", "MenuPrinterSetup", "MenuPrinterFont", "MenuHide",
-          "MenuQuickOver", "MenuScheduler", "MenuSort", "MenuSysTray"})
+          "MenuQuickOver", "MenuScheduler", "MenuSort", "MenuSysTray", "MenuLoginStart"})
         Action(name)->setEnabled(false);
     for (QAction* a : lastFileItems_)
         a->setEnabled(false);
