@@ -2,15 +2,24 @@
 // starts with a given text, as a PNG file. scripts/run uses it to show Keyvane started on a
 // virtual display; the end-to-end tests keep pictures of the main window with it.
 //
-//   keyvane-shot OUT.png [TITLE]
+//   keyvane-shot [--wait SECONDS] [--screen] OUT.png [TITLE]
+//
+// --wait gives the window up to SECONDS to be mapped and drawn: the picture is taken once it
+// is not all one colour and two grabs in a row agree. --screen takes the whole screen once the
+// window is ready. A picture all of one colour (a display nobody has drawn on yet) is saved
+// but reported as a failure.
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,40 +64,136 @@ std::vector<xcb_window_t> ClientWindows(xcb_connection_t* c, xcb_window_t root) 
     return out;
 }
 
+bool Viewable(xcb_connection_t* c, xcb_window_t w) {
+    auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(r);
+    return viewable;
+}
+
+// The one colour of a picture that has only one, as #rrggbb; empty when it has more.
+std::string OneColour(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != first)
+                return {};
+    }
+    char name[8];
+    std::snprintf(name, sizeof name, "#%06x", first & 0xffffffU);
+    return name;
+}
+
+struct Options {
+    int waitMs = 0;
+    bool screen = false;
+    const char* out = nullptr;
+    const char* title = nullptr;
+};
+
+class Shooter {
+public:
+    Shooter(const Options& o, QScreen* screen) : o_(o), screen_(screen) {
+        int n = 0;
+        c_ = xcb_connect(nullptr, &n);
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        name_ = Atom(c_, "_NET_WM_NAME");
+        utf8_ = Atom(c_, "UTF8_STRING");
+        clock_.start();
+    }
+    ~Shooter() { xcb_disconnect(c_); }
+    Shooter(const Shooter&) = delete;
+    Shooter& operator=(const Shooter&) = delete;
+
+    // One try; the exit status once it is decided, else -1 to try again later.
+    int Try() {
+        const bool lastTry = clock_.elapsed() >= o_.waitMs;
+        xcb_window_t window = 0;
+        if (o_.title) {
+            for (xcb_window_t w : ClientWindows(c_, root_))
+                if (Title(c_, w, name_, utf8_).rfind(o_.title, 0) == 0 && Viewable(c_, w))
+                    window = w;
+            if (!window) {
+                if (!lastTry)
+                    return -1;
+                std::fprintf(stderr, "keyvane-shot: no window titled \"%s...\" is shown\n",
+                             o_.title);
+                return 1;
+            }
+        }
+        // The window's own contents; the whole screen when no title was given.
+        const QImage picture = screen_->grabWindow(o_.screen ? 0 : window).toImage();
+        const std::string colour = OneColour(picture);
+        const bool settled = o_.waitMs == 0 || (!previous_.isNull() && picture == previous_);
+        previous_ = picture;
+        if ((!colour.empty() || !settled) && !lastTry)
+            return -1;
+        if (picture.isNull() || !picture.save(QString::fromLocal8Bit(o_.out), "PNG")) {
+            std::fprintf(stderr, "keyvane-shot: cannot save %s\n", o_.out);
+            return 1;
+        }
+        if (!colour.empty()) {
+            std::fprintf(stderr,
+                         "keyvane-shot: the picture in %s is all one colour (%s): nothing "
+                         "was drawn there\n",
+                         o_.out, colour.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    Options o_;
+    QScreen* screen_;
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_atom_t name_, utf8_;
+    QElapsedTimer clock_;
+    QImage previous_;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: keyvane-shot [--wait SECONDS] [--screen] OUT.png [TITLE]\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: keyvane-shot OUT.png [TITLE]\n");
-        return 2;
+    Options o;
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        if (std::strcmp(argv[i], "--screen") == 0)
+            o.screen = true;
+        else if (std::strcmp(argv[i], "--wait") == 0 && i + 1 < argc)
+            o.waitMs = std::atoi(argv[++i]) * 1000;
+        else
+            return Usage();
     }
+    if (i >= argc || argc - i > 2)
+        return Usage();
+    o.out = argv[i];
+    o.title = i + 1 < argc ? argv[i + 1] : nullptr;
+
     QGuiApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         std::fprintf(stderr, "keyvane-shot: no display\n");
         return 1;
     }
-    WId window = 0;
-    if (argc > 2) {
-        int n = 0;
-        xcb_connection_t* c = xcb_connect(nullptr, &n);
-        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const xcb_atom_t name = Atom(c, "_NET_WM_NAME"), utf8 = Atom(c, "UTF8_STRING");
-        for (xcb_window_t w : ClientWindows(c, s->root)) {
-            if (Title(c, w, name, utf8).rfind(argv[2], 0) == 0)
-                window = w;
-        }
-        xcb_disconnect(c);
-        if (!window) {
-            std::fprintf(stderr, "keyvane-shot: no window titled \"%s...\"\n", argv[2]);
-            return 1;
-        }
-    }
-    // The window's own contents; the whole screen when no title was given.
-    const QPixmap picture = screen->grabWindow(window);
-    if (picture.isNull() || !picture.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "keyvane-shot: cannot save %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    Shooter shooter(o, screen);
+    int rc = shooter.Try();
+    if (rc >= 0)
+        return rc;
+    QTimer retry;
+    QObject::connect(&retry, &QTimer::timeout, &app, [&] {
+        if ((rc = shooter.Try()) >= 0)
+            QGuiApplication::exit(rc);
+    });
+    retry.start(100);
+    return QGuiApplication::exec();
 }
