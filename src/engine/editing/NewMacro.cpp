@@ -45,7 +45,7 @@ bool IsSystemReservedHotKey(int code) {
 
 std::string SystemReservedHotKeyQuestion(int code) {
     const std::string name = HotKeyName(code);
-    return name + " may be used internally by Windows 95, 98 or NT. " +
+    return name + " may be used internally by the desktop. " +
            " This may cause the hot key not to function correctly." +
            " Would you still like to use " + name + "?";
 }

@@ -22,16 +22,16 @@ namespace kv::ui {
 namespace {
 
 constexpr const char* kKeyboardHooksQuestion =
-    "It is possible for other programs which are run after Keyvane to improperly install "
-    "themselves into the system wide Windows keyboard hooks.  This causes Keyvane to no longer "
-    "be able to monitor keystrokes.  This option will reinstall the Windows keyboard hooks used "
-    "by Keyvane so that Keyvane will have the first look at the keystrokes and will be able to "
+    "It is possible for other programs which are run after Keyvane to improperly grab the "
+    "keyboard of the X display.  This causes Keyvane to no longer be able to monitor "
+    "keystrokes.  This option will reinstall the keyboard hooks used by Keyvane so that Keyvane "
+    "will have the first look at the keystrokes and will be able to "
     "monitor the keystrokes again.  Continue?";
 constexpr const char* kMouseHooksQuestion =
-    "It is possible for other programs which are run after Keyvane to improperly install "
-    "themselves into the system wide Windows mouse hooks.  This causes Keyvane to no longer be "
-    "able to monitor mouse movements and clicks.  This option will reinstall the Windows mouse "
-    "hooks used by Keyvane so that Keyvane will have the first look at the mouse movements and "
+    "It is possible for other programs which are run after Keyvane to improperly grab the "
+    "mouse of the X display.  This causes Keyvane to no longer be able to monitor mouse "
+    "movements and clicks.  This option will reinstall the mouse hooks used by Keyvane so that "
+    "Keyvane will have the first look at the mouse movements and "
     "will be able to monitor the mouse again.  Continue?";
 
 const QString kFilter = QStringLiteral("Keyvane (*.KVN *.kvn)");

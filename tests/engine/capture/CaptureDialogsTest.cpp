@@ -127,9 +127,9 @@ TEST_F(CaptureDialogsTest, CaptureCompleteRefusesOrAsksInItsOrder) {
         EXPECT_EQ(check.question.has_value(), c.asked) << what;
     }
     EXPECT_EQ(CheckCapComplete({false, Code("Win+R"), "", false, ""}, block).question,
-              (EditorMessage{"Win+R may be used internally by Windows 95, 98 or NT.  This may "
-                             "cause the hot key not to function correctly. Would you still like "
-                             "to use Win+R?",
+              (EditorMessage{"Win+R may be used internally by the desktop.  This may cause the "
+                             "hot key not to function correctly. Would you still like to use "
+                             "Win+R?",
                              "Warning"}));
 }
 

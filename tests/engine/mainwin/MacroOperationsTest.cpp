@@ -431,8 +431,8 @@ TEST_F(MacroOperationsTest, AKeyTheSystemMayUseAsksFirst) {
     EXPECT_EQ(prompts.Records()[0].kind, "question");
     EXPECT_EQ(prompts.Records()[0].caption, "Warning");
     EXPECT_EQ(prompts.Records()[0].text,
-              "Win+D may be used internally by Windows 95, 98 or NT.  This may cause the hot "
-              "key not to function correctly. Would you still like to use Win+D?");
+              "Win+D may be used internally by the desktop.  This may cause the hot key not to "
+              "function correctly. Would you still like to use Win+D?");
     prompts.QueueAnswer(true);
     EXPECT_TRUE(ops.DoCopy().changed);
     EXPECT_EQ(OnDisk()[10].activation, Code("Win+D"));
