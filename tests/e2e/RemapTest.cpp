@@ -63,7 +63,7 @@ protected:
         probe_ = std::make_unique<ProbeClient>("Remap probe", "100,100,400,300",
                                                std::get<0>(GetParam()));
         ASSERT_TRUE(probe_->Ready()) << probe_->Describe();
-        for (xcb_keysym_t sym : {'a', 'q', '1', 'w'})
+        for (xcb_keysym_t sym : {'a', 'q', '1', 'w', 'x'})
             keys_[static_cast<char>(sym)] = user_.KeyOf(sym);
         shift_ = user_.KeyOf(0xffe1); // Shift_L
         altGr_ = user_.KeyOf(0xfe03); // ISO_Level3_Shift (German layout)
@@ -126,6 +126,15 @@ TEST_P(Remap, ChangedKeysTypeTheirNewCharactersAndEveryOtherKeyStaysAsItWas) {
     probe_->Clear();
     Play("Ab1qw");
     EXPECT_EQ(probe_->WaitForText("Ab1qw"), "Ab1qw");
+
+    // Virtual keys, and with them hot keys, stay on their keys: the a key, typing x now, is
+    // still the A key, and the x key still the X key.
+    ASSERT_TRUE(remap.Apply(TableWith({{'a', 'x'}})));
+    EXPECT_EQ(TypeAll(), "Ax1qw" + altGr);
+    x11::KeyboardLayout& layout = Platform().X11InputPort().Keyboard().Layout();
+    EXPECT_EQ(layout.KeycodeForVk('A'), keys_['a']);
+    EXPECT_EQ(layout.KeycodeForVk('X'), keys_['x']);
+    EXPECT_EQ(layout.VkForKeycode(keys_['a']), 'A');
 
     remap.Restore();
     EXPECT_TRUE(remap.Changed().empty());

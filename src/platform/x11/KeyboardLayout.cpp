@@ -19,9 +19,10 @@ char32_t LetterOf(xkb_keysym_t sym) {
 
 } // namespace
 
-KeyboardLayout::KeyboardLayout(xkb_keymap* keymap, std::vector<xkb_keycode_t> reserved)
+KeyboardLayout::KeyboardLayout(xkb_keymap* keymap, std::vector<xkb_keycode_t> reserved,
+                               Unremapped unremapped)
     : keymap_(xkb_keymap_ref(keymap)), state_(xkb_state_new(keymap)),
-      reserved_(std::move(reserved)) {
+      reserved_(std::move(reserved)), unremapped_(std::move(unremapped)) {
     shiftMask_ = ModsOfKey(KeycodeForKeysym(XKB_KEY_Shift_L));
     // Any key that sets a modifier with ISO_Level3_Shift will do as AltGr.
     for (xkb_keycode_t k = xkb_keymap_min_keycode(keymap_); k <= xkb_keymap_max_keycode(keymap_);
@@ -130,7 +131,7 @@ void KeyboardLayout::Rebuild() {
     // Letters go to the key that types them; digits stay on the digit row, as on Windows.
     for (const PositionVk& p : UsPositions()) {
         xkb_keycode_t k = keyAt(p.name);
-        if (char32_t letter = LetterOf(SymAt(k, 0)))
+        if (char32_t letter = LetterOf(VkSymAt(k, 0)))
             assign(k, static_cast<std::uint8_t>('A' + (letter - U'a')));
         else if (IsDigitVk(p.vk))
             assign(k, p.vk);
@@ -153,7 +154,7 @@ void KeyboardLayout::Rebuild() {
     for (xkb_level_index_t level : {0u, 1u}) {
         for (xkb_keycode_t k : oemKeys) {
             for (auto [c, v] : kCharBound) {
-                if (xkb_keysym_to_utf32(SymAt(k, level)) == c)
+                if (xkb_keysym_to_utf32(VkSymAt(k, level)) == c)
                     assign(k, v);
             }
         }
@@ -217,7 +218,15 @@ xkb_keycode_t KeyboardLayout::KeycodeForVk(std::uint8_t v) {
 std::uint8_t KeyboardLayout::VkForKeycode(xkb_keycode_t keycode) {
     if (auto found = keyVk_.find(keycode); found != keyVk_.end())
         return found->second;
-    return VkForKeysym(SymAt(keycode, 0));
+    return VkForKeysym(VkSymAt(keycode, 0));
+}
+
+xkb_keysym_t KeyboardLayout::VkSymAt(xkb_keycode_t keycode, xkb_level_index_t level) const {
+    if (unremapped_) {
+        if (auto before = unremapped_(keycode, LayoutOf(keycode), level))
+            return *before;
+    }
+    return SymAt(keycode, level);
 }
 
 bool KeyboardLayout::HasLevel3(xkb_keycode_t keycode) const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -21,9 +22,16 @@ struct LayoutKey {
 
 class KeyboardLayout {
 public:
+    // The keysym a key had at a group and level before the key remapper changed it; nullopt
+    // for a key it left alone.
+    using Unremapped = std::function<std::optional<xkb_keysym_t>(xkb_keycode_t, xkb_layout_index_t,
+                                                                 xkb_level_index_t)>;
+
     // Takes its own reference to `keymap`. Keys in `reserved` (the spare keys Keyvane binds
-    // itself) are never taken for a character or a virtual key.
-    KeyboardLayout(xkb_keymap* keymap, std::vector<xkb_keycode_t> reserved = {});
+    // itself) are never taken for a character or a virtual key. Virtual keys stay on the
+    // keys as they were before the remapping (hot keys do not move with it).
+    KeyboardLayout(xkb_keymap* keymap, std::vector<xkb_keycode_t> reserved = {},
+                   Unremapped unremapped = {});
     ~KeyboardLayout();
     KeyboardLayout(const KeyboardLayout&) = delete;
     KeyboardLayout& operator=(const KeyboardLayout&) = delete;
@@ -53,6 +61,8 @@ private:
     bool Reserved(xkb_keycode_t keycode) const;
     xkb_layout_index_t LayoutOf(xkb_keycode_t keycode) const;
     xkb_keysym_t SymAt(xkb_keycode_t keycode, xkb_level_index_t level) const;
+    // SymAt as the key was before the remapping: what its virtual key follows.
+    xkb_keysym_t VkSymAt(xkb_keycode_t keycode, xkb_level_index_t level) const;
     std::optional<std::uint8_t> ShiftStateFor(xkb_keycode_t keycode, xkb_level_index_t level) const;
     xkb_keycode_t KeycodeForKeysym(xkb_keysym_t sym) const;
     xkb_mod_mask_t ModsOfKey(xkb_keycode_t keycode) const;
@@ -60,6 +70,7 @@ private:
     xkb_keymap* keymap_;
     xkb_state* state_;
     std::vector<xkb_keycode_t> reserved_;
+    Unremapped unremapped_;
     xkb_mod_mask_t shiftMask_ = 0;
     xkb_mod_mask_t level3Mask_ = 0;
     xkb_keycode_t level3Key_ = 0;

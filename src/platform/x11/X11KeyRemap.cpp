@@ -221,8 +221,8 @@ bool X11KeyRemap::Put(const RemapTable& table) {
                 s = to->second;
         }
         if (want != base) {
-            next[keycode] = ChangedRow{base, want};
-            recorded[keycode] = ChangedRow{base, want};
+            next[keycode] = ChangedRow{base, want, map.heads.at(keycode).width};
+            recorded[keycode] = next[keycode];
         }
         if (want != current)
             writes[keycode] = want;
@@ -242,6 +242,17 @@ bool X11KeyRemap::Put(const RemapTable& table) {
     if (saved != changed_)
         ok = SaveRecord(changed_) && ok;
     return ok;
+}
+
+std::optional<xcb_keysym_t> X11KeyRemap::Unremapped(xcb_keycode_t keycode, unsigned group,
+                                                    unsigned level) const {
+    auto found = changed_.find(keycode);
+    if (found == changed_.end() || level >= found->second.width)
+        return std::nullopt;
+    const std::size_t at = std::size_t{group} * found->second.width + level;
+    if (at >= found->second.original.size())
+        return std::nullopt;
+    return found->second.original[at];
 }
 
 bool X11KeyRemap::SaveRecord(const std::map<xcb_keycode_t, ChangedRow>& rows) {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ class X11KeyRemap : public KeyRemap {
 public:
     using Row = std::vector<xcb_keysym_t>;
     struct ChangedRow {
-        Row original; // before we changed it
-        Row applied;  // as we wrote it
+        Row original;           // before we changed it
+        Row applied;            // as we wrote it
+        std::uint8_t width = 0; // keysyms per group
         bool operator==(const ChangedRow&) const = default;
     };
 
@@ -49,6 +51,10 @@ public:
     // The rows changed now, and how many change requests were sent so far.
     const std::map<xcb_keycode_t, ChangedRow>& Changed() const { return changed_; }
     std::size_t Requests() const { return requests_; }
+    // The keysym a changed key had at a group and level before we changed it; nullopt for
+    // a key we left alone.
+    std::optional<xcb_keysym_t> Unremapped(xcb_keycode_t keycode, unsigned group,
+                                           unsigned level) const;
 
     // Puts back the rows a record names where they still stand as we wrote them, and
     // removes the record. The number of rows put back; -1 with `error` when the record

@@ -77,7 +77,7 @@ void X11Keyboard::Reload() {
     if (!keymap)
         return;
     xkb_state* state = xkb_x11_state_new_from_device(keymap, x_.Raw(), device_);
-    layout_ = std::make_unique<KeyboardLayout>(keymap, spares_.Pool());
+    layout_ = std::make_unique<KeyboardLayout>(keymap, spares_.Pool(), unremapped_);
     if (state) {
         layout_->SetState(
             xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
@@ -121,6 +121,11 @@ void X11Keyboard::OnEvent(const xcb_generic_event_t& generic) {
     default:
         break;
     }
+}
+
+void X11Keyboard::SetUnremapped(KeyboardLayout::Unremapped unremapped) {
+    unremapped_ = std::move(unremapped);
+    stale_ = true;
 }
 
 KeyboardLayout& X11Keyboard::Layout() {

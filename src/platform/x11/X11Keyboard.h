@@ -25,6 +25,8 @@ public:
     // The layout in force, after the changes the server has told us about.
     KeyboardLayout& Layout();
     SpareKeys& Spares() { return spares_; }
+    // How to see the keys as they were before the key remapper changed them.
+    void SetUnremapped(KeyboardLayout::Unremapped unremapped);
 
 private:
     void OnEvent(const xcb_generic_event_t& ev);
@@ -36,6 +38,7 @@ private:
     std::uint8_t xkbEvent_ = 0;
     SpareKeys spares_;
     std::unique_ptr<KeyboardLayout> layout_;
+    KeyboardLayout::Unremapped unremapped_;
     bool stale_ = false;
 };
 

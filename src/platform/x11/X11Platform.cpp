@@ -13,6 +13,10 @@ X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection)
       windows_(*x_, pump_), desktop_(*x_),
       remap_(*x_, [this](xcb_keycode_t k) { return input_.Keyboard().Spares().InPool(k); }) {
     input_.Sync().SetWaiter([this](std::chrono::milliseconds ms) { pump_.WaitFor(ms); });
+    input_.Keyboard().SetUnremapped(
+        [this](xkb_keycode_t k, xkb_layout_index_t group, xkb_level_index_t level) {
+            return remap_.Unremapped(static_cast<xcb_keycode_t>(k), group, level);
+        });
     // What the server tells (a keymap someone else changed) is handled as soon as the event
     // loop has a moment, not only when Keyvane next types: the remapping follows at once.
     // Events that a reply brought in with it wait in xcb's queue, where the socket shows
@@ -31,6 +35,7 @@ X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection)
 }
 
 X11Platform::~X11Platform() {
+    input_.Keyboard().SetUnremapped({});
     QObject::disconnect(beforeSleep_);
     events_.reset();
     // While the event loop can still run for the wait; the input's own clean-up then
