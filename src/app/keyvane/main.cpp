@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keyvane"));
+    // The desktop entry installed with Keyvane: the desktop shows its name and icon for
+    // Keyvane's windows.
+    QApplication::setDesktopFileName(QStringLiteral("org.keyvane.Keyvane"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const kv::KeyvanePaths paths =
