@@ -343,9 +343,10 @@ void X11Input::EndPlayback() {
 
 void X11Input::RestoreSpareKeysOnTime() {
     using Clock = std::chrono::steady_clock;
-    const auto due = sync_.LastNote() + kSilentRestoreDelay;
-    if (Clock::now() < due && sync_.NotedSilent()) {
-        restoreTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        sync_.LastNote() + kSilentRestoreDelay - Clock::now());
+    if (left.count() > 0 && sync_.NotedSilent()) {
+        restoreTimer_.start(left);
         return;
     }
     RestoreSpareKeys();
