@@ -33,6 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using kv::bench::Clock;
+using kv::bench::Percentile;
 
 struct Way {
     const char* name;
@@ -47,14 +48,6 @@ struct Figures {
     int lost = 0;
     int wrong = 0;
 };
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 class User {
 public:

@@ -25,14 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using kv::bench::Clock;
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
+using kv::bench::Percentile;
 
 struct Round {
     const char* name;
@@ -62,17 +55,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     kv::bench::BenchProbe probe(probePath, "Remap bench", "100,100,400,300");
-    if (!kv::bench::WaitUntil(platform.Pump(), [&] { return probe.Window() != 0; }, 10s)) {
+    if (!kv::bench::WaitUntil(
+            platform.Pump(), [&] { return probe.Window() != 0; }, 10s)) {
         std::fprintf(stderr, "the probe did not start\n");
         return 1;
     }
     platform.GetWindows().Activate(probe.Window());
-    kv::bench::WaitUntil(platform.Pump(), [] { return false; }, 500ms);
+    kv::bench::WaitUntil(
+        platform.Pump(), [] { return false; }, 500ms);
 
     kv::RemapTable remapped = kv::DefaultRemapTable();
     remapped[*kv::RemapIndex('a')] = 'b';
     const std::string keycode = std::to_string(key);
-    std::vector<Round> rounds = {{"no remapping", 'a'}, {"Keyvane", 'b'}, {"xmodmap", 'b'}};
+    std::vector<Round> rounds = {
+        {"no remapping", 'a', {}}, {"Keyvane", 'b', {}}, {"xmodmap", 'b', {}}};
     auto setUp = [&](std::size_t r) {
         if (r == 1)
             platform.Remap().Apply(remapped);
@@ -92,7 +88,8 @@ int main(int argc, char** argv) {
         for (std::size_t r = 0; r < rounds.size(); ++r) {
             setUp(r);
             // The probe reads the new keymap before the first timed key.
-            kv::bench::WaitUntil(platform.Pump(), [] { return false; }, 50ms);
+            kv::bench::WaitUntil(
+                platform.Pump(), [] { return false; }, 50ms);
             for (int i = 0; i < std::min(kBlock, keystrokes - done); ++i) {
                 const std::size_t before = probe.Count();
                 const Clock::time_point pressed = Clock::now();

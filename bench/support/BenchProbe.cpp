@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +48,14 @@ Clock::time_point BenchProbe::Arrival(std::size_t i) {
 WindowId BenchProbe::Window() {
     Read();
     return window_;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
 }
 
 bool WaitUntil(EventPump& pump, const std::function<bool()>& done,

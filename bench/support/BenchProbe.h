@@ -45,6 +45,9 @@ private:
     WindowId window_ = 0;
 };
 
+// The value below which a share p (0..1) of the values lie, nearest rank; 0 for none.
+double Percentile(std::vector<double> values, double p);
+
 // Runs the event loop until done or the timeout; true when done.
 bool WaitUntil(EventPump& pump, const std::function<bool()>& done,
                std::chrono::milliseconds timeout);
