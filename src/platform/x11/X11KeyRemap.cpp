@@ -69,7 +69,8 @@ bool ReadKeymap(XcbConnection& x, Keymap& map) {
         if (at + 4 * std::size_t{head.nSyms} > end)
             return false;
         X11KeyRemap::Row row(head.nSyms);
-        std::memcpy(row.data(), at, 4 * std::size_t{head.nSyms});
+        if (head.nSyms > 0)
+            std::memcpy(row.data(), at, 4 * std::size_t{head.nSyms});
         at += 4 * std::size_t{head.nSyms};
         const auto keycode = static_cast<xcb_keycode_t>(reply->firstKeySym + i);
         map.heads[keycode] = head;
@@ -160,11 +161,13 @@ X11KeyRemap::X11KeyRemap(XcbConnection& x, std::function<bool(xcb_keycode_t)> sp
     follow_.setSingleShot(true);
     follow_.setInterval(0);
     QObject::connect(&follow_, &QTimer::timeout, [this] { Put(table_); });
-    x_.AddListener([this](const xcb_generic_event_t& ev) { OnEvent(ev); });
+    listener_ = x_.AddListener([this](const xcb_generic_event_t& ev) { OnEvent(ev); });
 }
 
 X11KeyRemap::~X11KeyRemap() {
     Restore();
+    // The connection outlives us, and others still hand its events round.
+    x_.RemoveListener(listener_);
 }
 
 void X11KeyRemap::OnEvent(const xcb_generic_event_t& ev) {

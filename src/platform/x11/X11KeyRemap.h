@@ -76,6 +76,7 @@ private:
     DurableFiles* durable_ = nullptr;
     std::size_t requests_ = 0;
     std::uint8_t xkbEvent_ = 0;
+    std::size_t listener_ = 0;
     QTimer follow_;
 };
 

@@ -120,8 +120,10 @@ void XcbConnection::Sync() {
 void XcbConnection::DispatchEvents() {
     while (xcb_generic_event_t* raw = xcb_poll_for_event(conn_)) {
         XcbPtr<xcb_generic_event_t> ev(raw);
-        for (auto& listener : listeners_)
-            listener(*ev);
+        for (std::size_t i = 0; i < listeners_.size(); ++i) {
+            if (listeners_[i])
+                listeners_[i](*ev);
+        }
     }
 }
 

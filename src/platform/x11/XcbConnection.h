@@ -60,7 +60,16 @@ public:
     // Hands every event that has arrived to the listeners, without blocking.
     void DispatchEvents();
     using Listener = std::function<void(const xcb_generic_event_t&)>;
-    void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+    // A listener stays until removed by the number AddListener gave it; one whose owner
+    // goes before the connection must be removed.
+    std::size_t AddListener(Listener listener) {
+        listeners_.push_back(std::move(listener));
+        return listeners_.size() - 1;
+    }
+    void RemoveListener(std::size_t id) {
+        if (id < listeners_.size())
+            listeners_[id] = nullptr;
+    }
 
 private:
     xcb_connection_t* conn_ = nullptr;
