@@ -1,6 +1,7 @@
 #include "platform/x11/X11KeyRemap.h"
 
 #include "engine/remap/RemapTable.h"
+#include "platform/x11/RemapRecord.h"
 #include "platform/x11/VirtualKeys.h"
 
 // xcb's XKB header names a field "explicit"; C++ reserves the word.
@@ -15,14 +16,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace kv::x11 {
 
 namespace {
-
-constexpr const char* kRecordHeading = "keyvane key remap 1";
 
 // The keysyms of every key as XKB holds them: for each key its groups and levels, with the
 // key types that say which modifiers pick a level. Only the keysyms are ever rewritten, so a
@@ -110,32 +108,6 @@ std::size_t WriteRows(XcbConnection& x, const Keymap& now,
     // In force before anyone's next key press.
     x.Sync();
     return requests;
-}
-
-std::string RowText(const X11KeyRemap::Row& row) {
-    if (row.empty())
-        return "-";
-    std::ostringstream out;
-    out << std::hex;
-    for (std::size_t i = 0; i < row.size(); ++i)
-        out << (i ? "," : "") << row[i];
-    return out.str();
-}
-
-bool ParseRow(const std::string& text, X11KeyRemap::Row& row) {
-    row.clear();
-    if (text == "-")
-        return true;
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(item.c_str(), &end, 16);
-        if (item.empty() || *end != '\0' || v > 0x1FFFFFFFUL || row.size() >= 255)
-            return false;
-        row.push_back(static_cast<xcb_keysym_t>(v));
-    }
-    return true;
 }
 
 // What each key's keysym becomes: the character the table gives it, VoidSymbol for none.
@@ -266,19 +238,18 @@ bool X11KeyRemap::SaveRecord(const std::map<xcb_keycode_t, ChangedRow>& rows) {
         std::filesystem::remove(recordFile_, ec);
         return !ec;
     }
-    std::ostringstream text;
-    text << kRecordHeading << '\n';
+    RemapRecord record;
     for (const auto& [keycode, row] : rows)
-        text << static_cast<unsigned>(keycode) << ' ' << RowText(row.original) << ' '
-             << RowText(row.applied) << '\n';
+        record[keycode] = {row.original, row.applied};
+    const std::string text = FormatRemapRecord(record);
     if (durable_) {
         std::string error;
-        return durable_->ReplaceWhole(recordFile_, text.str(), &error);
+        return durable_->ReplaceWhole(recordFile_, text, &error);
     }
     const std::string temp = recordFile_ + ".new";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!(out << text.str()) || !out.flush())
+        if (!(out << text) || !out.flush())
             return false;
     }
     std::filesystem::rename(temp, recordFile_, ec);
@@ -295,23 +266,13 @@ void X11KeyRemap::SetRecordFile(std::string path, DurableFiles* durable) {
 
 int X11KeyRemap::RestoreLeftover(XcbConnection& x, const std::string& recordFile,
                                  std::string* error) {
-    std::ifstream in(recordFile, std::ios::binary);
-    if (!in)
+    std::string text;
+    const RecordFile file = ReadRemapRecordFile(recordFile, text);
+    if (file == RecordFile::Missing)
         return 0;
-    std::string line;
-    std::map<xcb_keycode_t, ChangedRow> rows;
-    bool ok = std::getline(in, line) && line == kRecordHeading;
-    while (ok && std::getline(in, line)) {
-        std::istringstream fields(line);
-        unsigned keycode = 0;
-        std::string original;
-        std::string applied;
-        ChangedRow row;
-        ok = (fields >> keycode >> original >> applied) && keycode >= 8 && keycode <= 255 &&
-             ParseRow(original, row.original) && ParseRow(applied, row.applied);
-        rows[static_cast<xcb_keycode_t>(keycode)] = row;
-    }
-    if (!ok) {
+    const std::optional<RemapRecord> rows =
+        file == RecordFile::Read ? ParseRemapRecord(text) : std::nullopt;
+    if (!rows) {
         if (error)
             *error = "the record of the remapped keys in " + recordFile +
                      " cannot be read; the keyboard was left as it is";
@@ -324,7 +285,7 @@ int X11KeyRemap::RestoreLeftover(XcbConnection& x, const std::string& recordFile
         return -1;
     }
     std::map<xcb_keycode_t, Row> writes;
-    for (const auto& [keycode, row] : rows) {
+    for (const auto& [keycode, row] : *rows) {
         // Only a key that still has what we wrote, and as many keysyms as it had before.
         const X11KeyRemap::Row now = map.RowOf(keycode);
         if (!now.empty() && now == row.applied && row.original.size() == now.size())
