@@ -94,6 +94,11 @@ void Capture::Arm() {
         onRecording(true);
 }
 
+void Capture::MoveTo(int place) {
+    start_.place = place;
+    block_.SetCapturePlace(static_cast<std::uint16_t>(place));
+}
+
 void Capture::Abandon() {
     if (!running_)
         return;

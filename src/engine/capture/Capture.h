@@ -54,6 +54,9 @@ public:
     void Arm();
     // A capture begun but not armed is given up (its record could not be written).
     void Abandon();
+    // The captured macro's record went elsewhere than start.place (another program appended
+    // meanwhile): the end and the block's capture place follow it.
+    void MoveTo(int place);
     // One event of the user's, while the capture runs; what arrives after the stop is
     // dropped.
     void OnInput(const CapturedInput& input);

@@ -407,9 +407,10 @@ MacroTableRefresh MacroOperations::StartACapture() {
         return {};
     }
     // Another program may have appended since the file was loaded: the record went after
-    // its macros, and the capture ends there.
-    quickPlace_ = p_.file.LastWrittenPlace();
-    MacroTableRefresh r = Shown(quickPlace_);
+    // its macros, and the capture (its end, or the one at shutdown) follows it there.
+    const int place = p_.file.LastWrittenPlace();
+    p_.capture->MoveTo(place);
+    MacroTableRefresh r = Shown(place);
     if (p_.settings.capturePrompt)
         p_.prompts.ShowMessage(StartPromptText(p_.block), "Start Capture");
     p_.capture->Arm();
@@ -482,8 +483,7 @@ MacroTableRefresh MacroOperations::EndOfCapture() {
         buffer_.scopeName = program.substr(0, kScopeNameMax);
         buffer_.topMostOnly = 1;
     }
-    const int place = ended->quick && quickPlace_ > 0 ? quickPlace_ : ended->place;
-    quickPlace_ = 0;
+    const int place = ended->place;
     if (!p_.file.WriteMacroRecord(place, buffer_)) {
         // The start wrote the macro's first record: the file has changed all the same.
         p_.lock.ReleaseSyncFile(true);

@@ -168,8 +168,6 @@ private:
     CommandOffers& offers_;
     MacroRecord& buffer_;
     BrowseMode mode_;
-    // Where a quick capture's record went when it started.
-    int quickPlace_ = 0;
 };
 
 // The question `DoClear` asks first, and the one it asks when popup menus hold the macro.

@@ -174,6 +174,43 @@ TEST_F(CaptureFlowTest, AQuickCaptureMakesANewMacroThatCaptureCompleteActivates)
     EXPECT_EQ(prompts.Records().size(), 2u); // no "complete" message after a quick capture
 }
 
+// Another program appended after the list was loaded: the capture's record goes after its
+// macro, and both the stop and a shutdown in the middle write there, never over it.
+TEST_F(CaptureFlowTest, AQuickCaptureAfterAnotherProgramAppendedLeavesItsMacroAlone) {
+    settings.capturePrompt = false;
+    for (const bool shutdown : {false, true}) {
+        SCOPED_TRACE(shutdown ? "shutdown" : "stop key");
+        Settings otherSettings;
+        otherSettings.currentFile = settings.currentFile;
+        OwnedSharedBlock otherBlock;
+        MacroFile other{otherSettings, otherBlock, prompts, clock};
+        other.LoadMacroFile(settings.currentFile);
+        MacroRecord script;
+        script.nickname = "Script";
+        script.activation = Code("Ctrl+S");
+        script.text = "theirs";
+        otherBlock.SetMacroCount(otherBlock.MacroCount() + 1);
+        ASSERT_TRUE(other.WriteMacroRecord(MacroFile::kAppend, script));
+        const int theirs = other.LastWrittenPlace();
+
+        ASSERT_TRUE(ops.StartACapture().changed);
+        EXPECT_EQ(block.CapturePlace(), theirs + 1);
+        Type("mine");
+        if (shutdown) {
+            const auto ended = capture.End(clock.Now());
+            ASSERT_TRUE(ended);
+            ASSERT_TRUE(file.WriteMacroRecord(ended->place, ended->rec));
+        } else {
+            ASSERT_TRUE(ops.EndOfCapture().changed);
+        }
+        const std::vector<MacroRecord> all = ScanMacroFile(settings.currentFile).records;
+        ASSERT_EQ(all.size(), static_cast<std::size_t>(theirs + 1));
+        EXPECT_EQ(all[theirs - 1].nickname, "Script");
+        EXPECT_EQ(all[theirs - 1].text, "theirs");
+        EXPECT_EQ(all[theirs].text, "mine");
+    }
+}
+
 // "Re&capture Macro" on a hot key macro: its own key stops the capture too; "&Program"
 // makes it the program's in front at the stop. A Typeword macro has only the SYSTEM key.
 TEST_F(CaptureFlowTest, ARecaptureKeepsTheMacroAndItsOwnKeyStopsIt) {
