@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
     QObject::connect(&netTimer_, &QTimer::timeout, this, [this] { netLock_.NetTimerTimer(); });
     file_.SetChangeLock(&changeLock_);
     file_.SetDurableFiles(&durable_);
+    remapper_.holdForChange = [this] { return file_.HoldForChange(); };
     changeLock_.locked = [this] { changedOutside_ = FileState() != ownState_; };
     file_.changedHere = [this] {
         // Another program's change, made just before and not yet looked at, is in the file
@@ -46,6 +48,7 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
             return outsideChange_.start();
         ownState_ = FileState();
     };
+    file_.mayWrite = [this] { return netLock_.MayWrite(); };
     outsideChange_.setSingleShot(true);
     outsideChange_.setInterval(100);
     QObject::connect(&outsideChange_, &QTimer::timeout, this, [this] { CheckOutsideChange(); });
@@ -242,7 +245,7 @@ void KeyvaneApp::TryMacro(const std::string& text, const std::string& nickname) 
     });
 }
 
-int KeyvaneApp::RunMenu(const MacroRecord& menu) {
+int KeyvaneApp::ShowMenu(const MacroRecord& menu) {
     ui::PopupMenuParts parts;
     parts.menu = menu;
     parts.record = [this](int place) {
@@ -259,33 +262,7 @@ int KeyvaneApp::ShowPopupMenu(int place) {
     MacroRecord menu;
     if (!ReadMacroRecordWhole(file_.Path(), place, menu))
         return -1;
-    return RunMenu(menu);
-}
-
-void KeyvaneApp::MenuTopWindow() {
-    Windows& windows = platform_.GetWindows();
-    const WindowId front = windows.Foreground();
-    const std::vector<int> places =
-        FrontWindowMacros(block_, windows.Title(front), player_.Finder().GetTopProgram());
-    if (places.empty())
-        return player_.Dialogs().DoAMessage("Warning", kNoFrontWindowMacros);
-    MacroRecord menu;
-    menu.scope = static_cast<std::uint16_t>(Scope::PopupMenu);
-    PopupMenuOptions options;
-    options.mode = settings_.systemMenu == 1 ? '1' : settings_.systemMenu == 2 ? '2' : '3';
-    options.iconSize = 2;
-    menu.typeword = " " + options.Format().substr(1);
-    menu.text = MenuArea(places);
-    state_.popupShown = true;
-    const int chosen = RunMenu(menu);
-    state_.popupShown = false;
-    if (front)
-        windows.Activate(front);
-    MacroRecord rec;
-    if (chosen > 0 && file_.ReadMacroRecord(chosen, rec)) {
-        state_.target = front;
-        dispatch_.PlayRecord(rec, chosen);
-    }
+    return ShowMenu(menu);
 }
 
 void KeyvaneApp::StartACapture() {
@@ -456,7 +433,9 @@ void KeyvaneApp::Shutdown() {
     scheduler_.AllowScreenSaver();
     if (window_)
         window_->SaveStretchDim();
-    WriteSettingsFile(paths_.ProfileFile(), settings_, &durable_);
+    if (std::string why; !WriteSettingsFile(paths_.ProfileFile(), settings_, &durable_, &why))
+        std::cerr << "keyvane: the settings could not be saved to " << paths_.ProfileFile() << ": "
+                  << why << "\n";
     platform_.EndPlayback();
     // The remapping never outlives Keyvane.
     remapper_.SetLive(nullptr);

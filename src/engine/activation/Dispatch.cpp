@@ -1,6 +1,8 @@
 #include "engine/activation/Dispatch.h"
 
+#include "engine/activation/PopupMenus.h"
 #include "engine/core/Ansi.h"
+#include "engine/mainwin/PopupMenuPlaces.h"
 
 namespace kv {
 
@@ -60,7 +62,7 @@ void Dispatch::OnHotKey(const HotKeyMessage& m) {
         else if (digit == "2")
             host_.StartACapture();
         else if (digit == "4")
-            host_.MenuTopWindow();
+            MenuTopWindow();
         return;
     }
     RunMacro(GetMacro(code));
@@ -139,6 +141,31 @@ void Dispatch::RunMacro(int place) {
             windows_.Activate(state_.target);
         // A chosen macro runs the same way, so a chosen popup menu shows its own menu.
         place = chosen;
+    }
+}
+
+void Dispatch::MenuTopWindow() {
+    const WindowId front = windows_.Foreground();
+    const std::vector<int> places =
+        FrontWindowMacros(block_, windows_.Title(front), player_.Finder().GetTopProgram());
+    if (places.empty())
+        return player_.Dialogs().DoAMessage("Warning", kNoFrontWindowMacros);
+    MacroRecord menu;
+    menu.scope = static_cast<std::uint16_t>(Scope::PopupMenu);
+    PopupMenuOptions options;
+    options.mode = settings_.systemMenu == 1 ? '1' : settings_.systemMenu == 2 ? '2' : '3';
+    options.iconSize = 2;
+    menu.typeword = " " + options.Format().substr(1);
+    menu.text = MenuArea(places);
+    state_.popupShown = true;
+    const int chosen = host_.ShowMenu(menu);
+    state_.popupShown = false;
+    if (front)
+        windows_.Activate(front);
+    MacroRecord rec;
+    if (chosen > 0 && file_.ReadMacroRecord(chosen, rec)) {
+        state_.target = front;
+        PlayRecord(rec, chosen);
     }
 }
 

@@ -42,9 +42,10 @@ public:
     // Shows the main window and brings it to the front.
     virtual void ShowMainWindow() = 0;
     virtual void StartACapture() = 0;
-    virtual void MenuTopWindow() = 0;
     // Shows a popup-menu macro's menu modally: the chosen place, or -1 when cancelled.
     virtual int ShowPopupMenu(int place) = 0;
+    // The same for a menu made on the spot (the menu of the window in front).
+    virtual int ShowMenu(const MacroRecord& menu) = 0;
 };
 
 // The window in front of all but this process's own: where a macro tried from one of
@@ -73,6 +74,9 @@ public:
     static constexpr int kMaxNestedMenus = 16;
     // The SYSTEM command "1" and the tray: refused while paused, in a popup menu or capturing.
     void ActivateMe();
+    // The SYSTEM command "4": a menu of the macros meant for the window in front (shown as
+    // "What To Show On Popup Menu" says), whose choice plays into that window.
+    void MenuTopWindow();
 
     // Sets the playing byte, plays and presses the end-of-playback marker the hook waits for.
     void PlayRecord(const MacroRecord& rec, int place);

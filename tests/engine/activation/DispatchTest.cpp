@@ -2,7 +2,9 @@
 // and what is typed.
 
 #include "engine/activation/Dispatch.h"
+#include "engine/activation/PopupMenus.h"
 #include "engine/activation/Typewords.h"
+#include "engine/mainwin/PopupMenuPlaces.h"
 #include "platform/fake/FakeWorld.h"
 #include "platform/fake/RecordingPrompts.h"
 #include "support/TempDir.h"
@@ -19,13 +21,21 @@ class RecordingHost : public DispatchHost {
 public:
     void ShowMainWindow() override { calls.push_back("show main window"); }
     void StartACapture() override { calls.push_back("capture"); }
-    void MenuTopWindow() override { calls.push_back("menu top window"); }
     int ShowPopupMenu(int place) override {
         calls.push_back("popup " + std::to_string(place));
+        popupShown = state->popupShown;
         return popupChoice;
     }
+    int ShowMenu(const MacroRecord& menu) override {
+        calls.push_back("menu " + menu.typeword + " of " +
+                        std::to_string(MenuPlaces(menu.text).size()));
+        popupShown = state->popupShown;
+        return popupChoice;
+    }
+    const DispatchState* state = nullptr;
     std::vector<std::string> calls;
     int popupChoice = -1;
+    bool popupShown = false; // as it was while the menu was shown
 };
 
 class DispatchTest : public ::testing::Test {
@@ -33,6 +43,7 @@ protected:
     DispatchTest() {
         settings.currentFile = dir.File("T.KVN");
         file.LoadMacroFile(settings.currentFile); // places 1..4: the SYSTEM macros
+        host.state = &state;
     }
 
     // Appends a macro; returns its place.
@@ -156,14 +167,42 @@ TEST_F(DispatchTest, SystemKeys) {
     Press(262);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"show main window"}));
     Press(263);
-    Press(265);
-    EXPECT_EQ(host.calls.back(), "menu top window");
-    EXPECT_EQ(host.calls[1], "capture");
+    EXPECT_EQ(host.calls.back(), "capture");
     // Resume Pause with nothing paused: the key is spent and nothing happens.
     EXPECT_EQ(Press(264), Lines{});
     state.paused = true;
     dispatch.ActivateMe();
-    EXPECT_EQ(host.calls.size(), 3u);
+    EXPECT_EQ(host.calls.size(), 2u);
+}
+
+// SYSTEM "4": the window in front's own macros in a menu shown as the setting says, the
+// guard up while it is open, and the choice played into that window, not Keyvane's.
+TEST_F(DispatchTest, TheMenuOfTheWindowInFrontPlaysItsChoiceThere) {
+    constexpr std::uint16_t kMenuTop = 265;
+    const WindowId mail = world.windows.AddWindow("Inbox - Mail");
+    Add(kCtrlG, Scope::Global, "w");
+    EXPECT_EQ(Press(kMenuTop),
+              (Lines{"main-window hide", std::string("message Warning: ") + kNoFrontWindowMacros,
+                     "activate Inbox - Mail"}));
+    EXPECT_TRUE(host.calls.empty());
+
+    Add(kCtrlG, Scope::Window, "v", "mail");
+    const int y = Add(kCtrlG, Scope::Window, "y", "inbox");
+    Add(kCtrlG, Scope::Window, "z", "editor");
+    settings.systemMenu = 2;
+    host.popupChoice = y;
+    world.windows.Activate(mail);
+    Lines expected = {"activate Inbox - Mail"};
+    expected.insert(expected.end(), kTypedY.begin(), kTypedY.end());
+    EXPECT_EQ(Press(kMenuTop), expected);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"menu  22 of 2"}));
+    EXPECT_TRUE(host.popupShown);
+    EXPECT_FALSE(state.popupShown);
+    EXPECT_EQ(state.target, mail);
+
+    // Cancelled: the window gets its focus back and nothing plays.
+    host.popupChoice = -1;
+    EXPECT_EQ(Press(kMenuTop), (Lines{"activate Inbox - Mail"}));
 }
 
 TEST_F(DispatchTest, CapsLockIsTurnedOffForTheMacro) {
@@ -220,6 +259,7 @@ TEST_F(DispatchTest, APopupMenuChoiceRunsTheChosenMacro) {
     host.popupChoice = x;
     EXPECT_EQ(Press(7), kTypedX);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"popup " + std::to_string(menu)}));
+    EXPECT_TRUE(host.popupShown);
     EXPECT_FALSE(state.popupShown);
 }
 
