@@ -4,17 +4,24 @@
 #include "ui/QtPrompts.h"
 #include "ui/common/Icons.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kv::ui {
 namespace {
@@ -24,6 +31,14 @@ constexpr int kItemRole = Qt::UserRole + 1;
 
 QString ListName(int column) {
     return column == 0 ? QStringLiteral("Script") : QStringLiteral("Script%1").arg(column + 1);
+}
+
+// The screen a dialog without a parent is centred on.
+QSize AvailableSize() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().size() : QSize(800, 600);
 }
 
 } // namespace
@@ -44,10 +59,7 @@ TDoAMenu::TDoAMenu(const PopupMenuParts& parts, QWidget* parent)
     layout->addWidget(caption);
 
     const PopupMenuOptions options = PopupMenuOptions::Parse(parts_.menu.typeword);
-    if (options.mode == '2')
-        FillIcons(options.IconPixels());
-    else
-        FillText(options.mode);
+    QWidget* items = options.mode == '2' ? FillIcons(options.IconPixels()) : FillText(options.mode);
 
     cancel_ = new QPushButton(QStringLiteral("&Cancel"));
     cancel_->setObjectName(QStringLiteral("AbortButton"));
@@ -56,6 +68,19 @@ TDoAMenu::TDoAMenu(const PopupMenuParts& parts, QWidget* parent)
         result_ = -1;
         reject();
     });
+
+    // A menu may list hundreds of macros: beyond what the screen holds, its items scroll.
+    // The room left is the screen less the caption, Cancel, the margins and an allowance
+    // for the window manager's title bar and border.
+    const QMargins margins = layout->contentsMargins();
+    const int border = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    const QSize room =
+        AvailableSize() - QSize(margins.left() + margins.right() + border,
+                                margins.top() + margins.bottom() + 2 * layout->spacing() +
+                                    caption->sizeHint().height() + cancel_->sizeHint().height() +
+                                    style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    layout->addWidget(Scrolled(items, room));
+
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(cancel_);
@@ -63,14 +88,36 @@ TDoAMenu::TDoAMenu(const PopupMenuParts& parts, QWidget* parent)
     layout->addLayout(row);
 }
 
-void TDoAMenu::FillText(char mode) {
+QScrollArea* TDoAMenu::Scrolled(QWidget* items, QSize room) {
+    items->adjustSize();
+    const QSize full = items->size();
+    QSize size = full.boundedTo(room);
+    // A scroll bar along one side takes its width from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (full.width() > room.width())
+        size.setHeight(std::min(full.height() + bar, room.height()));
+    if (full.height() > room.height())
+        size.setWidth(std::min(full.width() + bar, room.width()));
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("Items"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus); // typed keys go to the window
+    scroll_->setWidget(items);
+    scroll_->setFixedSize(size);
+    return scroll_;
+}
+
+QWidget* TDoAMenu::FillText(char mode) {
     const int count = ItemCount();
     const MenuGrid grid = TextMenuGrid(count);
     const QStringList headings =
         mode == '1' ? QStringList{QStringLiteral("Key"), QStringLiteral("Macro Text")}
                     : QStringList{QStringLiteral("Key"), QStringLiteral("Nickname"),
                                   QStringLiteral("Activation"), QStringLiteral("Scope")};
-    auto* lists = new QHBoxLayout;
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("Columns"));
+    auto* lists = new QHBoxLayout(holder);
+    lists->setContentsMargins(0, 0, 0, 0);
     for (int c = 0; c < grid.columns; ++c) {
         auto* list = new QTreeWidget;
         list->setObjectName(ListName(c));
@@ -106,10 +153,10 @@ void TDoAMenu::FillText(char mode) {
             width += list->columnWidth(c);
         list->setFixedWidth(width);
     }
-    static_cast<QVBoxLayout*>(layout())->addLayout(lists);
+    return holder;
 }
 
-void TDoAMenu::FillIcons(int pixels) {
+QWidget* TDoAMenu::FillIcons(int pixels) {
     const int count = ItemCount();
     const int cell = pixels + 4;
     auto* holder = new QWidget;
@@ -133,7 +180,7 @@ void TDoAMenu::FillIcons(int pixels) {
     const MenuSize size = IconMenuSize(count, pixels);
     // The caption line is part of the window's height, so the icons take the rest.
     holder->setFixedSize(size.width, size.height - 22);
-    static_cast<QVBoxLayout*>(layout())->addWidget(holder);
+    return holder;
 }
 
 QIcon TDoAMenu::ItemIcon(const MacroRecord& rec) const {

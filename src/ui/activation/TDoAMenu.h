@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QToolButton;
@@ -40,6 +41,8 @@ public:
     const std::vector<QTreeWidget*>& Lists() const { return lists_; }
     const std::vector<QToolButton*>& IconButtons() const { return iconButtons_; }
     QPushButton* CancelButton() const { return cancel_; }
+    // The columns or the icons, scrolled when the screen cannot hold them.
+    QScrollArea* Items() const { return scroll_; }
 
     // Chooses item k and closes.
     void DoIt(int item);
@@ -49,8 +52,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FillText(char mode);
-    void FillIcons(int pixels);
+    QWidget* FillText(char mode);
+    QWidget* FillIcons(int pixels);
+    QScrollArea* Scrolled(QWidget* items, QSize room);
     QIcon ItemIcon(const MacroRecord& rec) const;
     void ScriptDblClick(QTreeWidgetItem* row);
 
@@ -60,6 +64,7 @@ private:
     std::vector<QTreeWidget*> lists_;
     std::vector<QToolButton*> iconButtons_;
     QPushButton* cancel_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 // Shows the menu modally and returns the chosen place, -1 when none was chosen.

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +81,35 @@ INSTANTIATE_TEST_SUITE_P(Counts, TextMenuLayout,
                                             ::testing::Values(GridCase{5, {5}}, GridCase{18, {18}},
                                                               GridCase{19, {18, 1}},
                                                               GridCase{40, {18, 18, 4}})));
+
+TEST(TDoAMenu, HundredsOfItemsScrollWithinTheScreen) {
+    for (char mode : {'1', '2', '3'}) {
+        PopupMenuParts parts = Menu(mode, 300);
+        parts.menu.typeword[2] = '4'; // 64 pixels
+        TDoAMenu menu(parts);
+        menu.show();
+        const QRect screen = menu.screen()->availableGeometry();
+        EXPECT_LE(menu.frameGeometry().width(), screen.width()) << mode;
+        EXPECT_LE(menu.frameGeometry().height(), screen.height()) << mode;
+        // The last item, scrolled to, lies within the view and takes the click.
+        QWidget* view = menu.Items()->viewport();
+        if (mode == '2') {
+            QToolButton* last = menu.IconButtons().back();
+            menu.Items()->ensureWidgetVisible(last);
+            EXPECT_TRUE(view->rect().contains(last->mapTo(view, last->rect().center())));
+            QTest::mouseClick(last, Qt::LeftButton);
+        } else {
+            QTreeWidget* list = menu.Lists().back();
+            menu.Items()->ensureWidgetVisible(list);
+            const QPoint at =
+                list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1)).center();
+            EXPECT_TRUE(view->rect().contains(list->viewport()->mapTo(view, at))) << mode;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at); // a double click's first
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_EQ(menu.Chosen(), 400) << mode;
+    }
+}
 
 TEST(TDoAMenu, RowsShowTheKeyAndTheItemLine) {
     const struct {
