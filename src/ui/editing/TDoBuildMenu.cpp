@@ -2,6 +2,7 @@
 
 #include "ui/editing/MacroProperties.h"
 
+#include "engine/activation/HotKeys.h"
 #include "engine/editing/IconChoice.h"
 #include "engine/mainwin/PopupMenuPlaces.h"
 #include "ui/QtPrompts.h"
@@ -60,6 +61,13 @@ TDoBuildMenu::TDoBuildMenu(const BuildMenuParts& parts, MacroRecord& rec, QWidge
     const PopupMenuOptions options =
         parts_.isNew ? PopupMenuOptions{} : PopupMenuOptions::Parse(rec_.typeword);
 
+    // The hot key that shows the menu, as the editors show theirs.
+    hotKey_ = new QLabel(FromAnsi(HotKeyName(static_cast<int>(rec_.activation))));
+    hotKey_->setObjectName(QStringLiteral("HotKeyLabel"));
+    QFont bold = hotKey_->font();
+    bold.setBold(true);
+    hotKey_->setFont(bold);
+
     nickname_ = new QLineEdit(parts_.isNew ? QString() : FromAnsi(rec_.nickname));
     nickname_->setObjectName(QStringLiteral("NickName"));
     nickname_->setMaxLength(50);
@@ -106,13 +114,14 @@ TDoBuildMenu::TDoBuildMenu(const BuildMenuParts& parts, MacroRecord& rec, QWidge
     ShowIcon();
 
     auto* top = new QGridLayout;
-    top->addWidget(nickLabel, 0, 0);
-    top->addWidget(nickname_, 0, 1, 1, 2);
-    top->addWidget(icon_, 0, 3, 2, 1, Qt::AlignCenter);
-    top->addWidget(tray_, 1, 1);
-    top->addWidget(modeBox, 2, 0, 2, 2);
-    top->addWidget(sizeLabel, 2, 2);
-    top->addWidget(iconSize_, 3, 2);
+    top->addWidget(hotKey_, 0, 0, 1, 3);
+    top->addWidget(nickLabel, 1, 0);
+    top->addWidget(nickname_, 1, 1, 1, 2);
+    top->addWidget(icon_, 1, 3, 2, 1, Qt::AlignCenter);
+    top->addWidget(tray_, 2, 1);
+    top->addWidget(modeBox, 3, 0, 2, 2);
+    top->addWidget(sizeLabel, 3, 2);
+    top->addWidget(iconSize_, 4, 2);
 
     options_ = MakeList("OptionBox");
     script_ = MakeList("Script");

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,6 +46,7 @@ public:
     QPushButton* Button(const char* name) const;
     QTreeWidget* OptionBox() const { return options_; }
     QTreeWidget* Script() const { return script_; }
+    QLabel* HotKey() const { return hotKey_; }
     QLineEdit* NickName() const { return nickname_; }
     QCheckBox* TrayBox() const { return tray_; }
     QRadioButton* FirstPart() const { return firstPart_; }
@@ -75,6 +77,7 @@ private:
     std::string iconName_;
     bool trayChanged_ = false;
     bool refreshing_ = false;
+    QLabel* hotKey_ = nullptr;
     QLineEdit* nickname_ = nullptr;
     QCheckBox* tray_ = nullptr;
     QRadioButton* firstPart_ = nullptr;

@@ -3,12 +3,14 @@
 
 #include "ui/editing/TDoBuildMenu.h"
 
+#include "engine/activation/HotKeys.h"
 #include "engine/core/Limits.h"
 #include "engine/mainwin/PopupMenuPlaces.h"
 #include "platform/fake/RecordingPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,9 +38,10 @@ std::vector<MacroRecord> Table() {
     return table;
 }
 
-// A menu of "c" then "a", in the tray, showing icons of 48 x 48.
+// A menu of "c" then "a" on Ctrl+A, in the tray, showing icons of 48 x 48.
 MacroRecord Menu() {
     MacroRecord rec;
+    rec.activation = static_cast<std::uint16_t>(*HotKeyFromName("Ctrl+A"));
     rec.nickname = "Tools";
     rec.scope = static_cast<std::uint16_t>(Scope::PopupMenu);
     rec.typeword = "Y23";
@@ -73,6 +76,7 @@ TEST_F(BuildMenuTest, AnExistingMenuOpensWithItsOptionsAndItemsInItsOrder) {
     MacroRecord rec = Menu();
     TDoBuildMenu d(Parts(), rec);
     EXPECT_EQ(d.windowTitle(), "Build Macro Menu");
+    EXPECT_EQ(d.HotKey()->text(), "Ctrl+A");
     EXPECT_EQ(d.NickName()->text(), "Tools");
     EXPECT_EQ(d.NickName()->maxLength(), 50);
     EXPECT_TRUE(d.TrayBox()->isChecked());
