@@ -7,7 +7,8 @@
 // start-up: each round starts it anew, maps a new window and presses the hot key twice,
 // 20 ms apart, the moment Keyvane holds the key. And a popup menu: Ctrl+Alt+M shows a
 // menu holding the same macro, timed until the menu is mapped and has the focus, then its
-// key "0" is timed until the "x" reaches the probe. Run it through bench/hotkey/run.
+// key "0" is timed until the "x" reaches the probe, 100 times whatever PRESSES says. Run it
+// through bench/hotkey/run.
 //
 //   keyvane_hotkey_bench PROBE KEYVANE KVN [PRESSES]
 
@@ -152,6 +153,8 @@ Figures Measure(kv::x11::X11Platform& p, User& user, kv::bench::BenchProbe& prob
 
 // Ctrl+Alt+M over the probe: the time until "Choose A Macro" is mapped and in front, then
 // from its key "0" until the macro's "x" reaches the probe.
+inline constexpr int kMenuPresses = 100;
+
 struct MenuFigures {
     std::vector<double> shown;  // milliseconds
     std::vector<double> played; // milliseconds
@@ -305,7 +308,7 @@ int main(int argc, char** argv) {
         for (const Way& way : ways)
             results.push_back(Measure(*platform, user, probe, tool, way, presses));
         if (tool == "keyvane")
-            menus = MeasureMenus(*platform, user, probe, std::max(1, presses / 2));
+            menus = MeasureMenus(*platform, user, probe, kMenuPresses);
         daemon.Stop();
         return results;
     };
@@ -335,16 +338,19 @@ int main(int argc, char** argv) {
                 startUps.fromPress.size());
     std::printf("\nPopup menu, %d presses of Ctrl+Alt+M at once, then its key \"0\": "
                 "milliseconds\n",
-                std::max(1, presses / 2));
+                kMenuPresses);
     std::printf("%-36s %8s %8s\n", "", "median", "p99");
     std::printf("%-36s %8.2f %8.2f\n", "hot key to the menu mapped, in front",
                 Percentile(menus.shown, 0.5), Percentile(menus.shown, 0.99));
     std::printf("%-36s %8.2f %8.2f\n", "item key to the first character",
                 Percentile(menus.played, 0.5), Percentile(menus.played, 0.99));
     std::printf("lost %d, wrong %d\n", menus.lost, menus.wrong);
-    const bool menusMet = menus.lost == 0 && menus.wrong == 0 && !menus.shown.empty() &&
-                          Percentile(menus.shown, 0.5) < 50 && Percentile(menus.played, 0.5) < 5;
-    std::printf("Menu targets (shown < 50 ms, played < 5 ms after the key, none lost): %s\n\n",
+    // The slow presses count as much as the typical one: the median and p99 both.
+    const bool menusMet = menus.lost == 0 && menus.wrong == 0 && !menus.played.empty() &&
+                          Percentile(menus.shown, 0.5) < 50 && Percentile(menus.shown, 0.99) < 50 &&
+                          Percentile(menus.played, 0.5) < 5 && Percentile(menus.played, 0.99) < 5;
+    std::printf("Menu targets (median and p99: shown < 50 ms, played < 5 ms after the key; none "
+                "lost or wrong): %s\n\n",
                 menusMet ? "met" : "NOT met");
     bool met = false;
     if (results.size() >= 2) {
