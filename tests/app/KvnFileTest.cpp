@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace kv;
@@ -254,14 +255,23 @@ TEST_F(KvnFile, AddHonoursTheLockOfASharedFile) {
     ASSERT_EQ(sync.size(), 14u);
     EXPECT_EQ(sync[0], 2); // made at 1, raised by the change
     EXPECT_EQ(sync[4], 2); // free
-
-    // Another copy holds the lock and is alive.
-    const std::string locked("\x07\0\0\0\x01\0\0\0\0\0\0\0\0\0", 14);
-    std::ofstream(dir.File("work.MAS"), std::ios::binary) << locked;
     const auto before = test::ReadBytes(dir.File("work.kvn"));
+
+    // A sync file torn by a crash: the reason, not "in use".
+    ::truncate(dir.File("work.MAS").c_str(), 7);
     auto r = Kvn("add " + File() + " -k Ctrl+3 -t c");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error: Macro File in use by another user.  Please try again later.\n");
+    EXPECT_NE(r.err.find("is damaged: it holds 7 of its 14 bytes"), std::string::npos) << r.err;
+
+    // Another copy holds the lock and is alive: add and import are refused.
+    const std::string locked("\x07\0\0\0\x01\0\0\0\0\0\0\0\0\0", 14);
+    std::ofstream(dir.File("work.MAS"), std::ios::binary) << locked;
+    for (const std::string& verb : {"add " + File() + " -k Ctrl+3 -t c",
+                                    "import " + File() + " " + File() + " --all --yes"}) {
+        r = Kvn(verb);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error: Macro File in use by another user.  Please try again later.\n");
+    }
     EXPECT_EQ(test::ReadBytes(dir.File("work.kvn")), before);
 
     // It frees the lock, having changed the file, half a second later.
@@ -299,20 +309,31 @@ TEST_F(KvnFile, ExportAndImportCarryMacrosBetweenFiles) {
         int status;
         std::string out, err; // err: a part of standard error
     };
+    // An older macro file's launch with a parameter part.
+    std::string older(5141, '\0');
+    older.replace(0, 5, std::string(1, 4) + "Edit");
+    older[82] = 0x10; // 10000: timed
+    older[83] = 0x27;
+    older[84] = 1;
+    const std::string launch = "<LAUNCH> gedit<PARAM>/tmp/notes";
+    older.replace(90, launch.size(), launch);
+    std::ofstream(dir.File("old.KV2"), std::ios::binary) << older;
+
     const std::vector<Case> cases = {
-        {"export " + File() + " --to " + out + " --place 6 --place 5", 0, "", ""},
+        // Each once, in list order.
+        {"export " + File() + " --to " + out + " --place 6 --place 5 --place 6", 0, "", ""},
         {"export " + File() + " --to " + out + " --all", 1, "", "exists; pass --force"},
         {"export " + File() + " --to " + File() + " --all --force", 1, "",
          "cannot be the current macro file"},
         {"export " + File() + " --to " + out + " --place 2 --force", 1, "", "SYSTEM macro"},
         {"export " + File() + " --to " + out, 2, "", "--place or --all"},
-        // Listed as the import lists them: Two, then One.
-        {"import " + other + " " + out + " --place 2", 1, "",
+        {"import " + other + " " + out + " --place 1", 1, "",
          "Warning: A Global Hot Key for Ctrl+1 already exists.  This macro will not be "
          "imported.\nError: No macros are flagged for import."},
         {"import " + other + " " + out + " --all", 1, "", "pass --yes"},
         {"import " + other + " " + out + " --all --yes", 0, "6\n", "Continue import anyway?"},
-        {"import " + other + " " + out + " --place 3", 1, "", "no macro at place 3"},
+        {"import " + other + " " + out + " --place 3", 1, "", "no macro at place 3 (it lists 2)"},
+        {"import " + other + " " + ShellQuote(dir.File("old.KV2")) + " --place 1", 0, "7\n", ""},
         {"import " + other + " " + ShellQuote(dir.File("x.txt")) + " --all", 1, "",
          "Error: Improper file type selected.  Please choose a different file.\n"},
     };
@@ -329,6 +350,8 @@ TEST_F(KvnFile, ExportAndImportCarryMacrosBetweenFiles) {
         << listed;
     const auto shown = Kvn("show " + other + " 6").out;
     EXPECT_EQ(shown.substr(shown.rfind("Text")), "Text: two\n");
+    const auto launched = Kvn("show " + other + " 7").out;
+    EXPECT_EQ(launched.substr(launched.rfind("Text")), "Text: <CHDIR:/tmp/notes><LAUNCH:gedit>\n");
 }
 
 // Two scripts adding macros to one file at once, without Network Mode: every macro arrives

@@ -2,6 +2,9 @@
 // each copy with its own clock, prompts and reloads.
 
 #include "engine/mainwin/NetworkSharing.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/core/MacroFile.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/RecordingPrompts.h"
 #include "platform/posix/PosixSyncFiles.h"
@@ -82,7 +85,7 @@ TEST(SyncRecord, FourteenBytesLittleEndianAndTheNameBesideTheMacroFile) {
     const SyncRecord r{0x01020304, kSyncLocked, 46366.5};
     const std::string b = EncodeSyncRecord(r);
     ASSERT_EQ(b.size(), 14u);
-    EXPECT_EQ(b.substr(0, 6), std::string("\x04\x03\x02\x01\x01\x00", 6));
+    EXPECT_EQ(b, std::string("\x04\x03\x02\x01\x01\x00\x00\x00\x00\x00\xd0\xa3\xe6\x40", 14));
     EXPECT_EQ(DecodeSyncRecord(b), r);
     EXPECT_EQ(DecodeSyncRecord(b + "extra"), r);
     EXPECT_EQ(DecodeSyncRecord(b.substr(0, 13)), std::nullopt);
@@ -168,8 +171,13 @@ TEST_F(NetworkSharing, ATornSyncFileIsReportedOnceAndMendedAfterAMinute) {
     Copy a(Macro());
     a.lock.ReadSyncRecord();
     ASSERT_EQ(::truncate(Sync().c_str(), 7), 0); // a crash in the middle of a write
-    EXPECT_TRUE(a.lock.FileInUse());
+    // Reopening the file says why, once, and never "in use": no command was tried.
+    a.lock.ReadSyncRecord();
     EXPECT_NE(a.Said().find("is damaged: it holds 7 of its 14 bytes"), std::string::npos);
+    a.lock.ReadSyncRecord();
+    EXPECT_EQ(a.Said(), "");
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_EQ(a.Said(), kInUse);
     a.clock.Advance(30s);
     EXPECT_TRUE(a.lock.FileInUse());
     EXPECT_EQ(a.Said(), kInUse);
@@ -186,6 +194,11 @@ TEST_F(NetworkSharing, ATornSyncFileIsReportedOnceAndMendedAfterAMinute) {
     std::filesystem::create_directory(Sync());
     EXPECT_TRUE(a.lock.FileInUse());
     EXPECT_NE(a.Said().find("cannot be read"), std::string::npos);
+    // Nor is a record whole in length whose state no copy writes.
+    std::filesystem::remove(Sync());
+    std::ofstream(Sync(), std::ios::binary) << EncodeSyncRecord({5, 3, 0});
+    EXPECT_TRUE(a.lock.FileInUse());
+    EXPECT_NE(a.Said().find("is damaged: its lock state is 3"), std::string::npos);
 }
 
 TEST_F(NetworkSharing, AGuardHeldElsewhereIsWaitedForAndALeftoverOneCleared) {
@@ -280,11 +293,18 @@ TEST_F(NetworkSharing, TheFilesWorkWithAndWithoutHardLinks) {
         std::filesystem::remove(Sync());
         ShareFiles files(hardLinks);
         std::string error;
-        // Another copy made it, and took its lock, after we found none: it stays.
-        EXPECT_EQ(files.CreateRecord(Sync(), theirs, &error), SyncFiles::Create::Made);
-        EXPECT_EQ(files.CreateRecord(Sync(), mine, &error), SyncFiles::Create::Exists);
+        // Another copy made it, and took its lock, after we found none: it stays. It is as
+        // readable as the macro file, whatever the umask of the copy that made it.
+        test::WriteBytes(Macro(), {});
+        std::filesystem::permissions(Macro(), std::filesystem::perms(0644));
+        const mode_t umask = ::umask(077);
+        EXPECT_EQ(files.CreateRecord(Sync(), theirs, Macro(), &error), SyncFiles::Create::Made);
+        ::umask(umask);
+        EXPECT_EQ(files.CreateRecord(Sync(), mine, Macro(), &error), SyncFiles::Create::Exists);
         const auto bytes = test::ReadBytes(Sync());
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), theirs);
+        EXPECT_EQ(std::filesystem::status(Sync()).permissions(), std::filesystem::perms(0644));
+        std::filesystem::remove(Macro());
 
         ASSERT_TRUE(files.Guard(guard, &error)) << error;
         files.Unguard(guard);
@@ -328,9 +348,9 @@ TEST_F(NetworkSharing, NestedTakesKeepTheLockUntilTheLastRelease) {
     EXPECT_EQ(OnDisk().counter, 2u);
 }
 
-// A holder that was asleep for more than a minute finds its lock taken over: its heartbeat
-// and its release leave the sync file as the other copy wrote it, and its next command
-// reloads first.
+// A holder that was asleep for more than a minute finds its lock taken over: its heartbeat,
+// its change of the macro file and its release leave both files as they were, the refused
+// change is reported and the list reloaded, and its next command reloads first.
 TEST_F(NetworkSharing, AHolderThatWokeUpTakenOverWritesNothing) {
     struct Row {
         const char* what;
@@ -343,9 +363,15 @@ TEST_F(NetworkSharing, AHolderThatWokeUpTakenOverWritesNothing) {
         SCOPED_TRACE(row.what);
         std::filesystem::remove(Sync());
         Copy a(Macro()), b(Macro());
+        OwnedSharedBlock block;
+        MacroFile file(a.settings, block, a.prompts, a.clock);
+        file.mayWrite = [&] { return a.lock.MayWrite(); };
+        test::WriteBytes(Macro(), std::vector<unsigned char>(kRecordSize, 0));
         a.lock.ReadSyncRecord();
         b.lock.ReadSyncRecord();
         ASSERT_FALSE(a.lock.FileInUse());
+        EXPECT_TRUE(file.SetMacroActive(1, true));
+        const auto macro = test::ReadBytes(Macro());
         EXPECT_TRUE(b.lock.FileInUse());
         b.clock.Advance(1min);
         EXPECT_TRUE(b.lock.FileInUse());
@@ -358,14 +384,42 @@ TEST_F(NetworkSharing, AHolderThatWokeUpTakenOverWritesNothing) {
         a.clock.Advance(2h);
         if (row.beat)
             a.lock.NetTimerTimer();
+        EXPECT_FALSE(file.SetMacroActive(1, false));
+        EXPECT_EQ(a.Said(), std::string("Error: ") + kLockTakenOverText);
+        EXPECT_EQ(test::ReadBytes(Macro()), macro);
+        EXPECT_EQ(a.reloads, 0);
         a.lock.ReleaseSyncFile(true);
+        EXPECT_EQ(a.reloads, 1);
         EXPECT_EQ(OnDisk(), taken);
         EXPECT_FALSE(a.lock.Holding());
         EXPECT_FALSE(a.beating);
-        a.Said();
         EXPECT_TRUE(a.lock.FileInUse());
         EXPECT_EQ(a.Said(), row.otherHolds ? kInUse : kChanged);
     }
+}
+
+// The lock stays with the file it was taken for: another file opened while it is held (a
+// capture holds it to its end) gets neither its heartbeat nor its release.
+TEST_F(NetworkSharing, TheLockBeatsAndIsFreedOnTheFileItWasTakenFor) {
+    Copy a(Macro());
+    a.lock.ReadSyncRecord();
+    ASSERT_FALSE(a.lock.FileInUse());
+    const std::string other = dir.File("other.kvn");
+    a.settings.currentFile = other;
+    a.lock.ReadSyncRecord();
+    a.clock.Advance(30s);
+    a.lock.NetTimerTimer();
+    EXPECT_EQ(OnDisk(), (SyncRecord{1, kSyncLocked, ToDayCount(a.clock.Now())}));
+    a.lock.ReleaseSyncFile(true);
+    EXPECT_EQ(OnDisk().counter, 2u);
+    EXPECT_EQ(OnDisk().state, kSyncFree);
+    const auto bytes = test::ReadBytes(SyncFileName(other));
+    const SyncRecord untouched = *DecodeSyncRecord(std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(untouched.counter, 1u);
+    EXPECT_EQ(untouched.state, kSyncFree);
+    // The file open now is the version loaded: no reload before its first change.
+    EXPECT_FALSE(a.lock.FileInUse());
+    EXPECT_EQ(a.reloads, 0);
 }
 
 // The silent holder is timed on the monotonic clock: the time of day may jump either way.

@@ -25,13 +25,29 @@ KvnLock::KvnLock(const std::string& macroFile, int waitSeconds)
         if (said.text == kv::kFileChangedText && ++changes < 100)
             continue;
         if (std::chrono::steady_clock::now() >= deadline) {
+            // A damaged sync file is reported once, then only as "in use": say why.
             ConsolePrompts prompts;
-            prompts.ShowMessage(said.text, said.caption);
+            if (!lock_.Damage().empty())
+                prompts.ShowMessage(lock_.Damage(), "Error");
+            else
+                prompts.ShowMessage(said.text, said.caption);
             throw KvnFailed{};
         }
         // Kvn is no event loop: it sleeps between its tries.
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
+}
+
+void KvnLock::Guard(kv::MacroFile& file) {
+    file.mayWrite = [this] {
+        quiet_.Clear();
+        if (lock_.MayWrite())
+            return true;
+        ConsolePrompts prompts;
+        for (const kv::fake::PromptRecord& said : quiet_.Records())
+            prompts.ShowMessage(said.text, said.caption);
+        return false;
+    };
 }
 
 KvnLock::~KvnLock() {

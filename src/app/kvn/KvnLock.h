@@ -3,6 +3,7 @@
 // is on, kvn takes the sync file's lock as Keyvane does, waiting for it up to a given
 // time, and frees it after the change, raising the counter when it wrote the file.
 
+#include "engine/core/MacroFile.h"
 #include "engine/core/Settings.h"
 #include "engine/mainwin/NetworkSharing.h"
 #include "platform/fake/RecordingPrompts.h"
@@ -25,6 +26,9 @@ public:
 
     // The macro file was written.
     void Changed() { changed_ = true; }
+    // `file` writes only while this lock is still held: a kvn stopped for a minute (a hung
+    // share, SIGSTOP) may have been taken over.
+    void Guard(kv::MacroFile& file);
 
 private:
     // kvn loads the file after it holds the lock: there is nothing loaded to reload.

@@ -288,6 +288,7 @@ void Add(const AddOptions& o) {
             throw KvnError("unknown hot key name: " + o.hotKey + " (kvn hotkeys lists them)");
         KvnLock lock(ToAnsi(o.path, "the file name"), o.wait);
         LoadedFile f(o.path);
+        lock.Guard(f.file);
         f.Load();
         AddMenu(o, f, lock, *code);
         return;
@@ -325,6 +326,7 @@ void Add(const AddOptions& o) {
     // Shared, the file is read only once its lock is held, so nothing read before counts.
     KvnLock lock(ToAnsi(o.path, "the file name"), o.wait);
     LoadedFile f(o.path);
+    lock.Guard(f.file);
     f.Load();
     kv::MacroRecord rec = kv::BuildNewMacro(m, f.clock.Now());
     if (!o.every.empty() || !o.daily.empty()) {

@@ -70,6 +70,7 @@ void Import(const ImportOptions& o) {
 
     KvnLock lock(ToAnsi(o.file, "the file name"), o.wait);
     LoadedFile f(o.file);
+    lock.Guard(f.file);
     f.Load();
     AnsweringPrompts prompts(o.yes);
     const auto entries = kv::CheckImport(*source, selected, f.block, prompts);
@@ -90,24 +91,23 @@ void Import(const ImportOptions& o) {
 
 void Export(const ExportOptions& o) {
     const kv::RecordScan scan = Scan(o.file);
-    std::vector<int> places;
     const std::size_t count = std::min<std::size_t>(scan.records.size(), kv::kMaxMacros);
     const auto isSystem = [&](std::size_t place) {
         return scan.records[place - 1].scope == static_cast<unsigned>(kv::Scope::System);
     };
-    if (o.all) {
-        for (std::size_t place = 1; place <= count; ++place)
-            if (!isSystem(place))
-                places.push_back(static_cast<int>(place));
-    }
     for (const int place : o.places) {
         if (place < 1 || static_cast<std::size_t>(place) > count)
             throw KvnError(o.file + " has no macro at place " + std::to_string(place));
         if (isSystem(static_cast<std::size_t>(place)))
             throw KvnError("the macro at place " + std::to_string(place) +
                            " is a SYSTEM macro, which every file has; it is not exported");
-        places.push_back(place);
     }
+    // As the dialog marks rows: each macro once, in list order.
+    const std::vector<bool> chosen = Chosen(o.places, o.all, count, o.file);
+    std::vector<int> places;
+    for (std::size_t place = 1; place <= count; ++place)
+        if (chosen[place - 1] && !isSystem(place))
+            places.push_back(static_cast<int>(place));
     kv::posix::PosixDurableFiles durable;
     std::error_code ec;
     if (std::filesystem::exists(o.to, ec) && !o.force &&

@@ -328,6 +328,8 @@ bool MacroFile::Rewrite(const std::function<bool(std::string&)>& edit) {
     }
     if (!edit(*bytes))
         return false;
+    if (mayWrite && !mayWrite())
+        return false;
     std::string error;
     if (durable_) {
         if (!durable_->ReplaceWhole(OsPath(Path()), *bytes, &error)) {

@@ -103,6 +103,10 @@ public:
     // Told after each change this program made, while the lock is still held: the file
     // as it is then is this program's own doing.
     std::function<void()> changedHere;
+    // Asked just before each change is written, under the change lock: false leaves the
+    // file as it was, after a message that says why (a shared file whose lock another copy
+    // took over).
+    std::function<bool()> mayWrite;
 
 private:
     // A scope of the change lock; false after the message when it cannot be held.

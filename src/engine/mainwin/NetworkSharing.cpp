@@ -86,15 +86,24 @@ NetworkLock::Outcome NetworkLock::ReadRecord(std::string* bytesRead) {
         record_.state = kSyncFree;
         // Made only where there is none: another copy may have made it, and taken its lock,
         // since we looked.
-        if (files_.CreateRecord(path, EncodeSyncRecord(record_), &error) ==
+        if (files_.CreateRecord(path, EncodeSyncRecord(record_), AnsiToUtf8(MacroFile()), &error) ==
             SyncFiles::Create::Exists)
             read = files_.ReadRecord(path, bytes, &error);
     }
     switch (read) {
-    case SyncFiles::Read::Ok:
-        record_ = *DecodeSyncRecord(bytes);
+    case SyncFiles::Read::Ok: {
+        const SyncRecord r = *DecodeSyncRecord(bytes);
+        // Neither locked nor free: no copy wrote that, so it is no lock to take either.
+        if (r.state != kSyncLocked && r.state != kSyncFree) {
+            damage_ = "The sync file " + SyncFileName(MacroFile()) + " is damaged: its lock " +
+                      "state is " + std::to_string(r.state) + ".  The macro file is not " +
+                      "changed until the sync file is whole again.";
+            break;
+        }
+        record_ = r;
         damage_.clear();
         return Outcome::Read;
+    }
     case SyncFiles::Read::Missing:
         damage_.clear();
         return Outcome::Read;
@@ -113,15 +122,17 @@ NetworkLock::Outcome NetworkLock::ReadRecord(std::string* bytesRead) {
     return Outcome::Damaged;
 }
 
-bool NetworkLock::WriteSyncRecord() {
+bool NetworkLock::WriteSyncRecord(const std::string& file, const SyncRecord& r,
+                                  std::string* written) {
     std::string error;
-    const std::string bytes = EncodeSyncRecord(record_);
-    if (files_.WriteRecord(AnsiToUtf8(SyncFileName(MacroFile())), bytes, &error)) {
-        written_ = bytes;
+    const std::string bytes = EncodeSyncRecord(r);
+    if (files_.WriteRecord(AnsiToUtf8(SyncFileName(file)), bytes, &error)) {
+        if (written)
+            *written = bytes;
         return true;
     }
-    writeError_ = "The sync file " + SyncFileName(MacroFile()) + " cannot be written (" +
-                  Utf8ToAnsi(error) + ").";
+    writeError_ =
+        "The sync file " + SyncFileName(file) + " cannot be written (" + Utf8ToAnsi(error) + ").";
     return false;
 }
 
@@ -131,17 +142,20 @@ void NetworkLock::ReadSyncRecord() {
     watched_.reset();
     if (ReadRecord(nullptr) == Outcome::Read) {
         remembered_ = record_.counter;
-        damageReported_ = false;
-    } else {
-        ReportDamage();
+        reportedDamage_.clear();
+    } else if (reportedDamage_ != damage_) {
+        // No command was tried: the reason, once, and never "in use".
+        reportedDamage_ = damage_;
+        prompts_.ShowMessage(damage_, "Error");
     }
 }
 
 void NetworkLock::ReportDamage() {
-    // Once until the file is read whole again: every later try says only "in use".
-    if (damageReported_)
+    // Each damage once until the file is read whole again: every later try says only
+    // "in use".
+    if (reportedDamage_ == damage_)
         return (void)prompts_.ShowMessage(kFileInUseText, "Error");
-    damageReported_ = true;
+    reportedDamage_ = damage_;
     prompts_.ShowMessage(damage_, "Error");
 }
 
@@ -177,15 +191,17 @@ NetworkLock::Verdict NetworkLock::Decide() {
         }
         return Recover(counter) ? Verdict::Changed : Verdict::WriteFailed;
     }
-    damageReported_ = false;
+    reportedDamage_.clear();
     if (record_.state != kSyncLocked) {
         watched_.reset();
         if (record_.counter != remembered_)
             return Verdict::Changed;
         record_.state = kSyncLocked;
         record_.heartbeat = ToDayCount(clock_.Now());
-        if (!WriteSyncRecord())
+        std::string written;
+        if (!WriteSyncRecord(MacroFile(), record_, &written))
             return Verdict::WriteFailed;
+        held_ = {MacroFile(), record_, written};
         return Verdict::Go;
     }
     if (!Watch(EncodeSyncRecord(record_)))
@@ -198,7 +214,7 @@ bool NetworkLock::Recover(std::uint32_t counter) {
     record_.state = kSyncFree;
     record_.heartbeat = ToDayCount(clock_.Now());
     watched_.reset();
-    return WriteSyncRecord();
+    return WriteSyncRecord(MacroFile(), record_);
 }
 
 bool NetworkLock::FileInUse() {
@@ -212,6 +228,7 @@ bool NetworkLock::FileInUse() {
     case Verdict::Go:
         depth_ = 1;
         changedByHolders_ = false;
+        lost_ = refused_ = false;
         host_.HeartbeatTimer(true);
         return false;
     case Verdict::InUse:
@@ -234,16 +251,45 @@ bool NetworkLock::FileInUse() {
 
 NetworkLock::Hold NetworkLock::CheckHold() {
     std::string bytes;
-    if (files_.ReadRecord(AnsiToUtf8(SyncFileName(MacroFile())), bytes, nullptr) !=
+    if (files_.ReadRecord(AnsiToUtf8(SyncFileName(held_.file)), bytes, nullptr) !=
         SyncFiles::Read::Ok)
         return Hold::Unknown;
-    return bytes == written_ ? Hold::Ours : Hold::Lost;
+    return bytes == held_.written ? Hold::Ours : Hold::Lost;
 }
 
 void NetworkLock::DropHold() {
     depth_ = 0;
     changedByHolders_ = false;
+    lost_ = refused_ = false;
     host_.HeartbeatTimer(false);
+}
+
+bool NetworkLock::MayWrite() {
+    // Outside a command under the lock (the SYSTEM macros a load adds) nothing was taken.
+    if (!settings_.networkMode || depth_ == 0)
+        return true;
+    if (!lost_) {
+        GuardScope guard(files_, AnsiToUtf8(SyncGuardName(held_.file)));
+        switch (CheckHold()) {
+        case Hold::Ours:
+            if (guard.Held()) {
+                held_.record.heartbeat = ToDayCount(clock_.Now());
+                WriteSyncRecord(held_.file, held_.record, &held_.written);
+            }
+            return true;
+        case Hold::Unknown:
+            // A file no copy can read whole is recovered only after a minute of watching it,
+            // far longer than this write takes.
+            return true;
+        case Hold::Lost:
+            lost_ = true;
+            host_.HeartbeatTimer(false);
+            break;
+        }
+    }
+    refused_ = true;
+    prompts_.ShowMessage(kLockTakenOverText, "Error");
+    return false;
 }
 
 void NetworkLock::ReleaseSyncFile(bool changed) {
@@ -255,38 +301,51 @@ void NetworkLock::ReleaseSyncFile(bool changed) {
     if (--depth_ > 0)
         return;
     const bool raise = changedByHolders_;
+    const bool lost = lost_;
+    const bool refused = refused_;
     DropHold();
-    // The holder writes even when the guard stays taken: a free lock must reach the file.
-    GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
     // Taken over while this copy was silent: the lock is the other copy's now, and the
-    // counter it raised makes this copy reload before its next change.
+    // counter it raised makes this copy reload before its next change; a change it refused
+    // is gone from the list at once.
+    if (lost) {
+        if (refused)
+            host_.ReloadMacroFile();
+        return;
+    }
+    // The holder writes even when the guard stays taken: a free lock must reach the file.
+    GuardScope guard(files_, AnsiToUtf8(SyncGuardName(held_.file)));
     if (CheckHold() == Hold::Lost)
         return;
-    record_.counter += raise ? 1 : 0;
-    record_.state = kSyncFree;
-    remembered_ = record_.counter;
-    if (!WriteSyncRecord())
+    held_.record.counter += raise ? 1 : 0;
+    held_.record.state = kSyncFree;
+    // Another file opened meanwhile keeps the counter it was loaded at.
+    if (held_.file == MacroFile()) {
+        record_ = held_.record;
+        remembered_ = record_.counter;
+    }
+    if (!WriteSyncRecord(held_.file, held_.record, &held_.written))
         prompts_.ShowMessage(writeError_, "Error");
 }
 
 void NetworkLock::NetTimerTimer() {
-    if (depth_ == 0)
+    if (depth_ == 0 || lost_)
         return;
-    GuardScope guard(files_, AnsiToUtf8(SyncGuardName(MacroFile())));
+    GuardScope guard(files_, AnsiToUtf8(SyncGuardName(held_.file)));
     // A beat that misses the guard, or cannot read the file, comes again in 30 seconds.
     if (!guard.Held())
         return;
     switch (CheckHold()) {
     case Hold::Lost:
-        DropHold();
+        lost_ = true;
+        host_.HeartbeatTimer(false);
         return;
     case Hold::Unknown:
         return;
     case Hold::Ours:
         break;
     }
-    record_.heartbeat = ToDayCount(clock_.Now());
-    WriteSyncRecord();
+    held_.record.heartbeat = ToDayCount(clock_.Now());
+    WriteSyncRecord(held_.file, held_.record, &held_.written);
 }
 
 void NetworkLock::SyncTimerTimer() {

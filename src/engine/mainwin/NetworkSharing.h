@@ -46,6 +46,9 @@ inline constexpr const char* kFileInUseText =
 inline constexpr const char* kFileChangedText =
     "Macro File has changed by another user.  Changed macro file will be reloaded after "
     "clicking \"ok\".";
+inline constexpr const char* kLockTakenOverText =
+    "Another copy of Keyvane took over the lock of the shared macro file while this one was "
+    "not responding.  The change was not saved.";
 
 // What the lock asks of the program around it.
 class NetworkHost {
@@ -79,8 +82,14 @@ public:
     bool FileInUse() override;
     void ReleaseSyncFile(bool changed) override;
 
+    // Asked just before the macro file is written: false (after the message) once another
+    // copy has taken this copy's lock over, since it was silent for a minute (a laptop
+    // asleep, a share that hung); the list is reloaded when the command ends. A write that
+    // goes on beats the heartbeat, so a copy about to take over watches a minute more.
+    bool MayWrite();
+
     // `NetTimerTimer`: the heartbeat of a held lock. A copy that finds its lock taken over
-    // (it was silent for a minute: a laptop asleep, a share that hung) lets it go.
+    // stops beating; its commands write nothing more.
     void NetTimerTimer();
     // `SyncTimerTimer`, once a minute while Auto Sync is on: reloads every Sync Minutes,
     // except while this copy holds the lock (then nobody else can have changed the file).
@@ -91,15 +100,19 @@ public:
     bool Holding() const { return depth_ > 0; }
     const SyncRecord& Record() const { return record_; }
     std::uint32_t RememberedCounter() const { return remembered_; }
+    // Why the sync file could not be used, as last read; empty when it was read whole.
+    const std::string& Damage() const { return damage_; }
 
 private:
     enum class Outcome { Read, Damaged };
     // Reads the sync file into the record (making it when missing). Damaged: `damage_`
     // says how, and `seen` gets what the file held.
     Outcome ReadRecord(std::string* seen);
-    bool WriteSyncRecord();
-    // Whether the sync file still holds the record this copy last wrote; Unknown when it
-    // cannot be read whole.
+    // The sync file of `file`; `written` gets the bytes when they were written.
+    bool WriteSyncRecord(const std::string& file, const SyncRecord& r,
+                         std::string* written = nullptr);
+    // Whether the held sync file still holds the record this copy last wrote there; Unknown
+    // when it cannot be read whole.
     enum class Hold { Ours, Lost, Unknown };
     Hold CheckHold();
     void DropHold();
@@ -126,13 +139,21 @@ private:
     std::uint32_t remembered_ = 1;
     int depth_ = 0; // the commands that hold the lock now
     bool changedByHolders_ = false;
-    std::string written_; // the record this copy last wrote
+    // The lock as taken, tied to its file: a file opened while it is held (a capture holds
+    // it to its end) moves neither the heartbeat nor the release.
+    struct Held {
+        std::string file; // Windows-1252
+        SyncRecord record;
+        std::string written; // the bytes this copy last wrote there
+    } held_;
+    bool lost_ = false;    // another copy took the held lock over
+    bool refused_ = false; // and a write was refused since
     int syncTicks_ = 0;
 
     // A held lock (or a damaged file) as this copy last saw it, and since when.
     std::optional<std::string> watched_;
     std::chrono::milliseconds watchedSince_{0};
-    bool damageReported_ = false;
+    std::string reportedDamage_; // the damage last shown
     std::chrono::milliseconds silentHolder_ = kSilentHolder;
     std::string damage_;     // Windows-1252, as the prompts take it
     std::string writeError_; // Windows-1252

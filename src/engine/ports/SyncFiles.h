@@ -20,10 +20,12 @@ public:
     virtual Read ReadRecord(const std::string& path, std::string& bytes, std::string* error) = 0;
 
     // Makes the file with `bytes` only where there is none: of copies that make it at once,
-    // one does and the others find its record. Failed with the reason.
+    // one does and the others find its record. Failed with the reason. It gets the
+    // permissions of the file `like` (the macro file) when there is one, so whoever may read
+    // the macro file may read its record too.
     enum class Create { Made, Exists, Failed };
     virtual Create CreateRecord(const std::string& path, const std::string& bytes,
-                                std::string* error) = 0;
+                                const std::string& like, std::string* error) = 0;
 
     // Replaces the file's contents with `bytes` so that a reader sees either the old record
     // or the new one, never a part. False with the reason.

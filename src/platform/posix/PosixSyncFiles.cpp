@@ -29,13 +29,15 @@ bool NoHardLinks(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV;
 }
 
-// A new file under `path` holding `bytes`, or false with errno set.
-bool MakeExclusive(const std::string& path, const std::string& bytes, struct stat* made) {
+// A new file under `path` holding `bytes`, or false with errno set. `mode` other than 0 is
+// given to it whatever the umask says.
+bool MakeExclusive(const std::string& path, const std::string& bytes, struct stat* made,
+                   mode_t mode = 0) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const bool ok = WriteAll(fd, bytes) && (bytes.empty() || ::fsync(fd) == 0) &&
-                    (!made || ::fstat(fd, made) == 0);
+    const bool ok = (mode == 0 || ::fchmod(fd, mode) == 0) && WriteAll(fd, bytes) &&
+                    (bytes.empty() || ::fsync(fd) == 0) && (!made || ::fstat(fd, made) == 0);
     const int saved = errno;
     ::close(fd);
     if (!ok) {
@@ -112,8 +114,9 @@ SyncFiles::Read PosixSyncFiles::ReadRecord(const std::string& path, std::string&
 }
 
 PosixSyncFiles::Claim PosixSyncFiles::ClaimName(const std::string& mine, const std::string& name,
-                                                const std::string& bytes, struct stat& own,
-                                                Identity& taken, std::string* error) {
+                                                const std::string& bytes, mode_t mode,
+                                                struct stat& own, Identity& taken,
+                                                std::string* error) {
     const int linked = Link(mine.c_str(), name.c_str());
     const int linkError = errno;
     if (::stat(mine.c_str(), &own) != 0) {
@@ -127,7 +130,7 @@ PosixSyncFiles::Claim PosixSyncFiles::ClaimName(const std::string& mine, const s
         return own.st_nlink == 2 ? Claim::Taken : Claim::Exists;
     }
     struct stat made {};
-    if (MakeExclusive(name, bytes, &made)) {
+    if (MakeExclusive(name, bytes, &made, mode)) {
         taken = Identity::Of(made);
         return Claim::Taken;
     }
@@ -138,17 +141,22 @@ PosixSyncFiles::Claim PosixSyncFiles::ClaimName(const std::string& mine, const s
 }
 
 SyncFiles::Create PosixSyncFiles::CreateRecord(const std::string& path, const std::string& bytes,
-                                               std::string* error) {
+                                               const std::string& like, std::string* error) {
+    // The user's umask may be stricter than the folder the team shares; the macro file's
+    // own permissions say who shares it.
+    struct stat macro {};
+    const mode_t mode =
+        ::stat(like.c_str(), &macro) == 0 ? (macro.st_mode & 0666) | S_IRUSR | S_IWUSR : 0;
     // Whole before it has its name, so no reader sees a part of it (except on a share
     // without hard links, where the exclusive create comes before the write).
     const std::string mine = UniqueName(path, "new");
-    if (!MakeExclusive(mine, bytes, nullptr)) {
+    if (!MakeExclusive(mine, bytes, nullptr, mode)) {
         Say(error, Folder(path));
         return Create::Failed;
     }
     struct stat own {};
     Identity taken;
-    const Claim claim = ClaimName(mine, path, bytes, own, taken, error);
+    const Claim claim = ClaimName(mine, path, bytes, mode, own, taken, error);
     ::unlink(mine.c_str());
     return claim == Claim::Taken    ? Create::Made
            : claim == Claim::Exists ? Create::Exists
@@ -171,7 +179,7 @@ bool PosixSyncFiles::Guard(const std::string& path, std::string* error) {
         }
         struct stat own {};
         Identity taken;
-        const Claim claim = ClaimName(mine, path, "", own, taken, error);
+        const Claim claim = ClaimName(mine, path, "", 0, own, taken, error);
         ::unlink(mine.c_str());
         if (claim == Claim::Failed)
             return false;

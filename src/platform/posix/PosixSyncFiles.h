@@ -29,7 +29,7 @@ public:
     static constexpr std::chrono::seconds kStaleGuard{10};
 
     Read ReadRecord(const std::string& path, std::string& bytes, std::string* error) override;
-    Create CreateRecord(const std::string& path, const std::string& bytes,
+    Create CreateRecord(const std::string& path, const std::string& bytes, const std::string& like,
                         std::string* error) override;
     bool WriteRecord(const std::string& path, const std::string& bytes,
                      std::string* error) override;
@@ -52,7 +52,7 @@ private:
     // Gives `name` the contents of the unique file `mine` unless the name exists. `own`
     // gets `mine` as the server sees it, `taken` the file now under the name.
     Claim ClaimName(const std::string& mine, const std::string& name, const std::string& bytes,
-                    struct stat& own, Identity& taken, std::string* error);
+                    mode_t mode, struct stat& own, Identity& taken, std::string* error);
     // Clears a guard left over by a copy that died; puts back one that another copy took
     // after `stale` was seen.
     void ClearStaleGuard(const std::string& path, const Identity& stale);
