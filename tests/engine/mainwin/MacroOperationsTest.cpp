@@ -1,6 +1,7 @@
 #include "engine/mainwin/MacroOperations.h"
 
 #include "engine/activation/HotKeys.h"
+#include "engine/activation/MenuBuilder.h"
 #include "engine/core/Limits.h"
 #include "engine/mainwin/PopupMenuPlaces.h"
 #include "platform/fake/FakeClock.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,15 @@ public:
     }
     bool RunBuildMenu(MacroRecord& rec) override {
         built = rec.nickname;
-        return false;
+        if (!confirmMenu)
+            return false;
+        // The user turns the tray box over and puts the items in reverse order.
+        std::vector<int> places = MenuPlaces(rec.text);
+        std::reverse(places.begin(), places.end());
+        MenuChoice menu{rec.nickname, rec.icon, PopupMenuOptions::Parse(rec.typeword)};
+        menu.options.tray = !menu.options.tray;
+        StoreMenu(rec, menu, places, false);
+        return true;
     }
 
     CopyOrMoveChoice choice;
@@ -101,7 +111,8 @@ public:
     int addPlace = 0;
     EditorState editor; // what the direct editor was opened with
     MacroRecord edited;
-    std::string built;    // the popup menu handed to the builder
+    std::string built; // the popup menu handed to the builder
+    bool confirmMenu = false;
     std::string scripted; // the header the scripting editor was opened with
 
 private:
@@ -529,6 +540,7 @@ TEST(PopupMenuPlacesTest, AreaRoundTripsAndShortAreasReadAsZero) {
     EXPECT_EQ(MenuPlaces(area), places);
     EXPECT_EQ(MenuPlaces(""), std::vector<int>{});
     EXPECT_EQ(MenuPlaces(std::string("\x02", 1)), (std::vector<int>{0, 0}));
+    EXPECT_EQ(MenuArea({5, 258}), std::string("\x02\0\x05\0\x02\x01", 6)); // little-endian
 
     std::vector<int> menu = {3, 5, 7, 5};
     EXPECT_TRUE(RemoveFromMenu(menu, 5));
@@ -599,6 +611,20 @@ TEST_F(MacroOperationsTest, ModifyOpensTheEditorAsTheMacroNeedsAndWritesItBack) 
     EXPECT_FALSE(ops.DoModify().changed);
     EXPECT_EQ(OnDisk()[kBravo - 1].text, "Bravo text");
     EXPECT_EQ(lock.releases, (std::vector<bool>{true, true, true, false, false}));
+}
+
+TEST_F(MacroOperationsTest, AConfirmedMenuIsWrittenInItsNewOrderAndRebuildsTheTray) {
+    dialogs.confirmMenu = true;
+    Select(kMenu);
+    const MacroTableRefresh r = ops.DoModify();
+    EXPECT_TRUE(r.changed);
+    EXPECT_TRUE(r.trayMenu);
+    EXPECT_EQ(lock.releases, std::vector<bool>{true});
+    // The record as stored: options at 82 (length byte first), the items at 100.
+    const std::vector<unsigned char> bytes = test::ReadBytes(settings.currentFile);
+    const auto record = bytes.begin() + static_cast<std::ptrdiff_t>((kMenu - 1) * kRecordSize);
+    EXPECT_EQ(std::string(record + 82, record + 86), "\x03N32");
+    EXPECT_EQ(std::string(record + 100, record + 108), std::string("\x03\0\x03\0\x02\0\x01\0", 8));
 }
 
 TEST_F(MacroOperationsTest, TheScriptingEditorTakesMacrosAndPassesMenusAndSystemKeysOn) {
