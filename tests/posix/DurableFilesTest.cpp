@@ -3,7 +3,9 @@
 // never written through a planted link; files opened to be read never waited on.
 
 #include "engine/core/MacroFile.h"
+#include "engine/core/SettingsFile.h"
 #include "engine/mainwin/ImportExport.h"
+#include "engine/remap/KeyRemapper.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/RecordingPrompts.h"
 #include "platform/posix/PosixChangeLock.h"
@@ -209,6 +211,71 @@ TEST(DurableFiles, AJournalLeftByAKillIsFinishedWhenWholeAndDroppedOtherwise) {
         EXPECT_EQ(fs::file_size(path), expected.size() * kRecordSize);
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_TRUE(other->prompts.Records().empty());
+    }
+}
+
+// The same kill while the profile or a remap file is saved: Keyvane's start-up and the next
+// load of the remap file finish the save before they read, and a later save that renames
+// never leaves a journal that could bring the older bytes back.
+TEST(DurableFiles, AKilledSaveOfTheProfileOrTheRemapFileIsFinishedBeforeItIsRead) {
+    RemapTable remapped = DefaultRemapTable();
+    remapped[0] = 'z';
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const std::string&, DurableFiles&, bool)> save; // old or new
+        std::function<bool(const std::string&, posix::PosixDurableFiles&)> readsNew;
+    } cases[] = {
+        {"profile", "KVDEF.INI",
+         [](const std::string& path, DurableFiles& disk, bool isNew) {
+             Settings s;
+             s.mainWidth = isNew ? 777 : 640;
+             WriteSettingsFile(path, s, &disk);
+         },
+         [](const std::string& path, posix::PosixDurableFiles& disk) {
+             Settings s;
+             EXPECT_EQ(ReadSettingsFileAtStart(path, path + ".kvn", s, disk), "");
+             return s.mainWidth == 777;
+         }},
+        {"remap file", "work.KVS",
+         [&](const std::string& path, DurableFiles& disk, bool isNew) {
+             WriteRemapFile(path, isNew ? remapped : DefaultRemapTable(), &disk);
+         },
+         [&](const std::string& path, posix::PosixDurableFiles& disk) {
+             OwnedSwapBlock block;
+             KeyRemapper(block, &disk).GetSwapFile(path.substr(0, path.size() - 3) + "kvn");
+             return block.Table() == remapped;
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const long killAfter : {0L, 40L}) {
+            SCOPED_TRACE(std::string(c.what) + ", killed after " + std::to_string(killAfter));
+            test::TempDir dir;
+            const std::string path = dir.File(c.name);
+            posix::PosixDurableFiles disk;
+            c.save(path, disk, false);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                RefusingShare share;
+                share.killAfter = killAfter;
+                c.save(path, share, true);
+                ::_exit(1); // never reached: the kill lands first
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            const std::string journal = posix::JournalName(path);
+            ASSERT_TRUE(fs::exists(journal));
+            // A copy of the journal, for after a later save.
+            fs::copy_file(journal, path + ".saved");
+            EXPECT_TRUE(c.readsNew(path, disk));
+            EXPECT_FALSE(fs::exists(journal));
+
+            fs::rename(path + ".saved", journal);
+            c.save(path, disk, false);
+            EXPECT_FALSE(fs::exists(journal));
+            EXPECT_FALSE(c.readsNew(path, disk));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Ansi.h"
 #include "engine/core/SettingsFile.h"
 #include "platform/posix/InstanceLock.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/SharedMemory.h"
 #include "platform/x11/X11Hook.h"
 #include "platform/x11/X11ScreenSaver.h"
@@ -64,15 +65,14 @@ int main(int argc, char** argv) {
     for (const std::string& d : {paths.dataDir, paths.configDir, paths.runtimeDir})
         std::filesystem::create_directories(d, ec);
 
-    kv::Settings settings;
-    kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings);
-
     // The check comes before the shared block is touched, so a second copy never disturbs
     // the block the running one shares with its hook.
+    kv::Settings settings;
     kv::posix::InstanceLock lock(paths.runtimeDir + "/keyvane.lock");
     if (!lock.Held()) {
         if (!lock.HeldElsewhere())
             return Fail(QString::fromStdString(lock.Error()), QStringLiteral("System Error"));
+        kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings);
         QMessageBox::information(
             nullptr, QString(),
             settings.useTray
@@ -81,6 +81,15 @@ int main(int argc, char** argv) {
                 : QStringLiteral("Keyvane is already running."));
         return 1;
     }
+    // Only this copy writes the profile now: a save a kill interrupted is finished first.
+    kv::posix::PosixDurableFiles profileDisk;
+    if (const std::string why = kv::ReadSettingsFileAtStart(
+            paths.ProfileFile(), paths.DefaultMacroFile(), settings, profileDisk);
+        !why.empty())
+        QMessageBox::critical(nullptr, QStringLiteral("Error"),
+                              QString::fromStdString(
+                                  "The settings file " + paths.ProfileFile() + " cannot be read (" +
+                                  why + ").  Keyvane starts with the default settings."));
 
     // A Keyvane of its own (KEYVANE_HOME, as every test runs it) gets blocks of its own.
     std::string blockSuffix;

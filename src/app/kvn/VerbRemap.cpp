@@ -85,9 +85,25 @@ void Remap(const RemapOptions& o) {
     const std::string macroFile = ToAnsi(o.path, "the file name");
     const std::string remapFile = kv::RemapFileName(macroFile);
     kv::posix::PosixDurableFiles disk;
-    const bool present = std::filesystem::exists(kv::AnsiToUtf8(remapFile), ec);
+    // The file is read and changed under the macro file's change lock, as Keyvane does, after
+    // what a save that was killed left beside it is finished. Taken after the shared file's
+    // lock, in Keyvane's order. A listing that cannot have the lock (a folder kvn may not
+    // write to) reads the file as it is.
+    kv::posix::PosixChangeLock changeLock;
+    bool present = false;
+    const auto hold = [&](bool toChange) {
+        std::string error;
+        if (changeLock.Lock(macroFile, &error)) {
+            if (!disk.Recover(kv::AnsiToUtf8(remapFile), &error))
+                throw KvnError(error);
+        } else if (toChange) {
+            throw KvnError(o.path + " cannot be changed now: " + error);
+        }
+        present = std::filesystem::exists(kv::AnsiToUtf8(remapFile), ec);
+    };
 
     if (changes.empty() && !o.reset) {
+        hold(false);
         // A macro file without a remap file has the default table (Keyvane makes the file).
         const auto table = present ? kv::ReadRemapFile(remapFile, &disk) : kv::DefaultRemapTable();
         if (!table)
@@ -100,6 +116,7 @@ void Remap(const RemapOptions& o) {
 
     // Shared, copies that find the counter raised load the file and its table again.
     KvnLock lock(macroFile, o.wait);
+    hold(true);
     std::optional<kv::RemapTable> table = kv::DefaultRemapTable();
     if (present && !o.reset) {
         table = kv::ReadRemapFile(remapFile, &disk);

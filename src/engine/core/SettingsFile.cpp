@@ -9,11 +9,14 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -192,15 +195,65 @@ public:
 // would never end, a device), is not one and is neither read nor written over.
 constexpr std::uintmax_t kMaxProfileBytes = 4 * 1024 * 1024;
 
-bool ReadWholeFile(const fs::path& path, std::string& text) {
+std::string TooLarge() {
+    return "it is larger than " + std::to_string(kMaxProfileBytes / (1024 * 1024)) + " MiB";
+}
+
+// The profile's text; the reason when it cannot be read. Through `disk` the name is opened
+// once, never waiting on a pipe put in its place after it was looked at.
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& text,
+                                         DurableFiles* disk) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxProfileBytes || ec)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status))
+        return "it is a folder";
+    if (!ec && !fs::is_regular_file(status))
+        return "it is no plain file";
+    std::FILE* f = nullptr;
+    int err = 0;
+    if (disk) {
+        f = disk->OpenToRead(path.string(), &err);
+    } else if (!ec) {
+        f = std::fopen(path.string().c_str(), "rb");
+        err = errno;
+    } else {
+        err = ec.value();
+    }
+    if (!f)
+        return err == DurableFiles::kNotAFile ? "it is no plain file" : std::strerror(err);
+    // Read up to one byte past the bound, whatever the size says: a file that grows while
+    // it is read is still refused.
+    text.clear();
+    char chunk[64 * 1024];
+    std::size_t got = 0;
+    while (text.size() <= kMaxProfileBytes && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, got);
+    const bool failed = std::ferror(f) != 0;
+    err = errno;
+    std::fclose(f);
+    if (failed)
+        return std::strerror(err);
+    if (text.size() > kMaxProfileBytes) {
+        text.clear();
+        return TooLarge();
+    }
+    return std::nullopt;
+}
+
+// A number far out of any sane range would overflow the window's arithmetic.
+void Clamp(int& field, int low, int high) {
+    field = std::clamp(field, low, high);
+}
+
+void ClampSizes(Settings& s) {
+    constexpr int kMaxPixels = 100000;
+    for (FontSettings* font : {&s.gridTitleFont, &s.gridFont, &s.printListFont})
+        Clamp(font->size, 1, 200);
+    for (int* size : {&s.mainWidth, &s.mainHeight, &s.col1Width, &s.col2Width, &s.col3Width,
+                      &s.scriptWidth, &s.scriptHeight})
+        Clamp(*size, 0, kMaxPixels);
+    for (int* place : {&s.mainLeft, &s.mainTop, &s.scriptLeft, &s.scriptTop})
+        Clamp(*place, -kMaxPixels, kMaxPixels);
 }
 
 bool IsExistingFile(const std::string& ansiPath) {
@@ -259,50 +312,77 @@ std::vector<SettingRow> SettingsRows(const Settings& s) {
     return std::move(collector.rows);
 }
 
-void ReadSettingsFile(const std::string& iniPath, const std::string& defaultMacroFile,
-                      Settings& s) {
+std::string ReadSettingsFile(const std::string& iniPath, const std::string& defaultMacroFile,
+                             Settings& s, DurableFiles* disk) {
     NameTables names = std::move(s.names);
     s = Settings{};
     s.names = std::move(names);
 
     CSimpleIniA ini; // sections and keys compare without case
     ini.SetQuotes(true);
-    if (std::string text; ReadWholeFile(fs::path(iniPath), text))
-        ini.LoadData(text);
+    std::string why;
+    std::error_code ec;
+    if (fs::symlink_status(fs::path(iniPath), ec).type() != fs::file_type::not_found) {
+        std::string text;
+        if (auto failed = ReadWholeFile(fs::path(iniPath), text, disk))
+            why = std::move(*failed);
+        else
+            ini.LoadData(text);
+    }
     ProfileReader reader(ini);
     VisitProfile(s, reader);
 
+    ClampSizes(s);
     if (s.timerSeconds < 1 || s.timerSeconds > 60)
         s.timerSeconds = 10;
     if (s.currentFile.empty() || !IsExistingFile(s.currentFile))
         s.currentFile = Utf8ToAnsi(defaultMacroFile);
+    return why;
 }
 
-bool WriteSettingsFile(const std::string& iniPath, const Settings& s, DurableFiles* durable) {
+std::string ReadSettingsFileAtStart(const std::string& iniPath, const std::string& defaultMacroFile,
+                                    Settings& s, DurableFiles& disk) {
+    std::string unfinished;
+    if (!disk.Recover(iniPath, &unfinished))
+        unfinished = "a save that was interrupted could not be finished: " + unfinished;
+    const std::string why = ReadSettingsFile(iniPath, defaultMacroFile, s, &disk);
+    return why.empty() ? unfinished : why;
+}
+
+bool WriteSettingsFile(const std::string& iniPath, const Settings& s, DurableFiles* durable,
+                       std::string* error) {
+    const auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     std::error_code ec;
     fs::path target(iniPath);
     // A profile kept elsewhere behind a link (a dotfiles folder) is rewritten in place.
     if (fs::is_symlink(target, ec)) {
         target = fs::weakly_canonical(target, ec);
         if (ec)
-            return false;
+            return fail(ec.message());
     }
 
     // Values are loaded without quote handling so that the user's own lines are written
     // back exactly as they were; Keyvane's values are quoted by FileValue.
     CSimpleIniA ini;
     ini.SetSpaces(false);
-    if (fs::exists(target, ec)) {
+    // Rewriting would lose what could not be read.
+    if (fs::exists(fs::symlink_status(target, ec))) {
         std::string old;
-        if (!ReadWholeFile(target, old) || ini.LoadData(old) < 0)
-            return false; // rewriting would lose what we could not read
+        if (auto failed = ReadWholeFile(target, old, durable))
+            return fail(*failed);
+        if (ini.LoadData(old) < 0)
+            return fail("it cannot be read as a profile");
     }
     for (const SettingRow& row : SettingsRows(s))
         if (ini.SetValue(row.section.c_str(), row.key.c_str(), FileValue(row.value).c_str()) < 0)
-            return false;
+            return fail("out of memory");
     std::string text;
     if (ini.Save(text) < 0)
-        return false;
+        return fail("out of memory");
     // SimpleIni puts two blank lines between sections; one reads better by hand.
     for (auto at = text.find("\n\n\n"); at != std::string::npos; at = text.find("\n\n\n", at))
         text.erase(at, 1);
@@ -310,11 +390,12 @@ bool WriteSettingsFile(const std::string& iniPath, const Settings& s, DurableFil
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);
         if (ec)
-            return false;
+            return fail(target.parent_path().string() + ": " + ec.message());
     }
-    std::string error;
-    return durable ? durable->ReplaceWhole(target.string(), text, &error)
-                   : ReplaceFile(target, text);
+    if (!durable)
+        return ReplaceFile(target, text) || fail("it cannot be written");
+    std::string why;
+    return durable->ReplaceWhole(target.string(), text, &why) || fail(why);
 }
 
 } // namespace kv

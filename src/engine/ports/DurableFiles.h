@@ -31,6 +31,11 @@ public:
     virtual bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string* error,
                               Links links = Links::Follow) = 0;
 
+    // Makes the file at `path` (UTF-8) with `bytes`, flushed, only when there is none: a
+    // file another program made meanwhile is left as it is. False with the reason.
+    virtual bool CreateWhole(const std::string& path, std::string_view bytes,
+                             std::string* error) = 0;
+
     // Tidies what interrupted replacements of the file at `path` (UTF-8) left beside it,
     // before the file is read for a load or a change: a whole journal is copied into the
     // file, a partial one removed (the file stays as it is), and temporary files of

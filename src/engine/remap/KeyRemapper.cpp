@@ -9,14 +9,21 @@
 namespace kv {
 
 void KeyRemapper::GetSwapFile(const std::string& macroFile) {
+    const std::unique_ptr<ChangeScope> hold = holdForChange ? holdForChange() : nullptr;
     swapFile_ = RemapFileName(macroFile);
+    const std::string path = AnsiToUtf8(swapFile_);
+    // A journal that cannot be copied in stays for the next time; the file is read as it is.
+    if (std::string error; durable_)
+        durable_->Recover(path, &error);
     std::error_code ec;
-    if (!std::filesystem::exists(AnsiToUtf8(swapFile_), ec) && !ec) {
-        InitVuraZazu();
-        SaveVuraZazu(swapFile_);
-    } else {
+    if (std::filesystem::exists(path, ec) || ec) {
         LoadVuraZazu(swapFile_);
+        return;
     }
+    InitVuraZazu();
+    // Another program that made it first keeps its table, which is then the one loaded.
+    if (!CreateRemapFile(swapFile_, block_.Table(), durable_))
+        LoadVuraZazu(swapFile_);
 }
 
 void KeyRemapper::TableChanged() {
@@ -66,6 +73,20 @@ std::optional<RemapTable> ReadRemapFile(const std::string& fileName, DurableFile
     if (got != table.size())
         return std::nullopt;
     return table;
+}
+
+bool CreateRemapFile(const std::string& fileName, const RemapTable& table, DurableFiles* durable) {
+    const std::string path = AnsiToUtf8(fileName);
+    const std::string bytes(table.begin(), table.end());
+    if (durable) {
+        std::string error;
+        return durable->CreateWhole(path, bytes, &error);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wbx");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
 }
 
 bool WriteRemapFile(const std::string& fileName, const RemapTable& table, DurableFiles* durable) {

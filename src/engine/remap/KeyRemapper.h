@@ -5,10 +5,13 @@
 // the first time gets the default table.
 
 #include "engine/core/SharedBlock.h"
+#include "engine/ports/ChangeLock.h"
 #include "engine/ports/DurableFiles.h"
 #include "engine/ports/KeyRemap.h"
 #include "engine/remap/RemapTable.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,8 +28,11 @@ public:
 
     // After start-up, a file opened or made, and a reload of a shared file: the remap file
     // of `macroFile` (Windows-1252) is loaded into the block, or made with the default table
-    // when there is none.
+    // when there is none. Under the macro file's change lock when there is one; what an
+    // interrupted save left beside the remap file is finished or cleared first.
     void GetSwapFile(const std::string& macroFile);
+    // The change lock of the current macro file, held for a scope (none: no lock is taken).
+    std::function<std::unique_ptr<ChangeScope>()> holdForChange;
     // The remap file of the current macro file, Windows-1252.
     const std::string& SwapFile() const { return swapFile_; }
 
@@ -55,6 +61,9 @@ private:
 // The table in the file (Windows-1252 name); nullopt when it cannot be read whole. Opened
 // through `disk` when there is one, so a pipe put in its place is never waited on.
 std::optional<RemapTable> ReadRemapFile(const std::string& fileName, DurableFiles* disk);
+// Makes the file with the table when there is none; false when another program made it first
+// or it cannot be written.
+bool CreateRemapFile(const std::string& fileName, const RemapTable& table, DurableFiles* durable);
 // Writes the table as the whole file; false when it cannot be written.
 bool WriteRemapFile(const std::string& fileName, const RemapTable& table, DurableFiles* durable);
 

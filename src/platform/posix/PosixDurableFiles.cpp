@@ -216,6 +216,9 @@ bool PosixDurableFiles::ReplaceWhole(const std::string& name, std::string_view b
     }
     const int renameErr = RenameOver(temp, path);
     if (renameErr == 0) {
+        // A journal an earlier change left is older than the file now: Recover must never
+        // write it back.
+        ::unlink(JournalName(path).c_str());
         SyncFolder(path);
         return true;
     }
@@ -223,6 +226,42 @@ bool PosixDurableFiles::ReplaceWhole(const std::string& name, std::string_view b
         return ThroughJournal(temp, path, bytes, error);
     ::unlink(temp.c_str());
     return Fail(error, path, renameErr);
+}
+
+bool PosixDurableFiles::CreateWhole(const std::string& path, std::string_view bytes,
+                                    std::string* error) {
+    // Written and flushed beside it, then linked under the name: link never replaces a file,
+    // so a file another program made first stays, and the name is never seen half written.
+    const std::string temp = path + ".new-" + std::to_string(std::random_device{}());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fail(error, temp, errno);
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (written)
+        err = ::link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+    ::unlink(temp.c_str());
+    if (!written || err == EEXIST)
+        return Fail(error, path, err);
+    if (err == 0) {
+        SyncFolder(path);
+        return true;
+    }
+    // A file system without hard links (some shares): made under its name at once, still
+    // never over another's.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fail(error, path, errno);
+    written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    err = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(path.c_str());
+        return Fail(error, path, err);
+    }
+    SyncFolder(path);
+    return true;
 }
 
 // The new bytes are flushed in the temporary file already. With a trailer that proves them

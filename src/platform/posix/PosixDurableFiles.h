@@ -13,6 +13,7 @@ class PosixDurableFiles : public DurableFiles {
 public:
     bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string* error,
                       Links links = Links::Follow) override;
+    bool CreateWhole(const std::string& path, std::string_view bytes, std::string* error) override;
     bool Recover(const std::string& path, std::string* error) override;
     std::FILE* OpenToRead(const std::string& path, int* err) override;
 

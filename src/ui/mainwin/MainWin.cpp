@@ -1,4 +1,5 @@
 #include "ui/mainwin/MainWin.h"
+#include "engine/core/Ansi.h"
 
 #include "engine/capture/Capture.h"
 #include "ui/capture/CaptureDialogs.h"
@@ -160,7 +161,10 @@ std::uint32_t MainWin::WindowHandle() const {
 }
 
 void MainWin::SaveSettings() {
-    WriteSettingsFile(profileFile_, settings_, durable_);
+    if (std::string why; !WriteSettingsFile(profileFile_, settings_, durable_, &why))
+        prompts_.ShowMessage("The settings could not be saved to " + Utf8ToAnsi(profileFile_) +
+                                 " (" + Utf8ToAnsi(why) + ").",
+                             "Error");
 }
 
 void MainWin::Reload() {

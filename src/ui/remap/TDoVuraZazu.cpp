@@ -121,8 +121,9 @@ void TDoVuraZazu::GridDblClick(std::size_t g, int row, int column) {
 }
 
 void TDoVuraZazu::done(int result) {
-    if (changed_)
-        remapper_.SaveVuraZazu(remapper_.SwapFile());
+    if (changed_ && !remapper_.SaveVuraZazu(remapper_.SwapFile()))
+        QtPrompts(this).ShowMessage(
+            "The remapping could not be saved to " + remapper_.SwapFile() + ".", "Error");
     QDialog::done(result);
 }
 

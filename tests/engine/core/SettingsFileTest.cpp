@@ -63,7 +63,7 @@ TEST_F(SettingsFileTest, NoProfileGivesTheDefaultsAndWritesNothing) {
     Settings s;
     s.useTray = true;
     s.names.nickname[7] = "Seven"; // the name tables belong to the macro file
-    ReadSettingsFile(Ini(), DefaultFile(), s);
+    EXPECT_EQ(ReadSettingsFile(Ini(), DefaultFile(), s), ""); // nothing to tell the user
     Settings expected;
     expected.currentFile = DefaultFile();
     ExpectSameRows(s, expected);
@@ -103,6 +103,18 @@ TEST_F(SettingsFileTest, NumbersOutOfRangeOrNotNumbersGiveTheDefault) {
     EXPECT_EQ(s.col3Width, 132); // beyond an int
     EXPECT_EQ(s.gridFont.color, -16777208);
     EXPECT_EQ(s.gridFont.size, 10);
+
+    // Enormous sizes would overflow the window's arithmetic: they are kept to sane ranges.
+    s = ReadProfile("[Main Window]\nWidth=2147483647\nLeft=-2147483648\nCol 1 Width=-5\n"
+                    "[Grid Title Font]\nSize=2147483647\n[Print List Font]\nSize=-3\n"
+                    "[Script Page]\nHeight=999999\nTop=123\n");
+    EXPECT_EQ(s.mainWidth, 100000);
+    EXPECT_EQ(s.mainLeft, -100000);
+    EXPECT_EQ(s.col1Width, 0);
+    EXPECT_EQ(s.gridTitleFont.size, 200);
+    EXPECT_EQ(s.printListFont.size, 1);
+    EXPECT_EQ(s.scriptHeight, 100000);
+    EXPECT_EQ(s.scriptTop, 123);
 }
 
 TEST_F(SettingsFileTest, LongValuesAreCutToTheirField) {
@@ -207,19 +219,22 @@ TEST_F(SettingsFileTest, RewriteKeepsALinkAndThePermissions) {
 }
 
 // A pipe, a folder or a file of many megabytes where the profile should be: the defaults,
-// at once, and the thing is never written over.
+// at once, the reason for the user, and the thing is never written over.
 TEST_F(SettingsFileTest, AProfileThatIsNoPlainFileOrIsHugeIsNeitherReadNorWrittenOver) {
     const struct {
         const char* what;
         void (*make)(const std::string& path);
+        const char* reason;
     } cases[] = {
-        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "it is no plain file"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "it is a folder"},
         {"huge",
          [](const std::string& p) {
              WriteText(p, "[Misc]\nUse Tray=Yes\n");
              fs::resize_file(p, 64u * 1024 * 1024);
-         }},
+         },
+         "it is larger than 4 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,10 +242,13 @@ TEST_F(SettingsFileTest, AProfileThatIsNoPlainFileOrIsHugeIsNeitherReadNorWritte
         fs::create_directories(fs::path(Ini()).parent_path());
         c.make(Ini());
         const auto before = fs::status(Ini()).type();
-        EXPECT_FALSE(Read().useTray);
         Settings s;
+        EXPECT_EQ(ReadSettingsFile(Ini(), DefaultFile(), s), c.reason);
+        EXPECT_FALSE(s.useTray);
         s.useTray = true;
-        EXPECT_FALSE(WriteSettingsFile(Ini(), s));
+        std::string why;
+        EXPECT_FALSE(WriteSettingsFile(Ini(), s, nullptr, &why));
+        EXPECT_EQ(why, c.reason);
         EXPECT_EQ(fs::status(Ini()).type(), before);
     }
     EXPECT_EQ(fs::file_size(Ini()), 64u * 1024 * 1024);

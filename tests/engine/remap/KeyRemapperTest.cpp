@@ -115,6 +115,9 @@ public:
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return true;
     }
+    bool CreateWhole(const std::string& path, std::string_view bytes, std::string* error) override {
+        return !std::filesystem::exists(path) && ReplaceWhole(path, bytes, error, Links::Follow);
+    }
     bool Recover(const std::string&, std::string*) override { return true; }
     std::FILE* OpenToRead(const std::string& path, int* err) override {
         ++opened;
