@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,36 @@ TEST(ChangeLock, AChangeWaitsForAnotherProgramsAndGivesUpOnOneThatNeverEnds) {
     EXPECT_FALSE(first.file.SetMacroActive(1, false));
     EXPECT_FALSE(first.file.DeleteMacroRecord(1));
     EXPECT_EQ(test::ReadBytes(path), before);
+}
+
+// The lock file another user made, which this user may only read: the lock is still taken,
+// and still keeps the other user out.
+TEST(ChangeLock, AnotherUsersLockFileIsLockedThroughAReadOnlyOpening) {
+    test::TempDir dir;
+    const std::string path = dir.File("work.kvn");
+    Program made(path); // made the lock file too, as this user
+    ::chmod(dir.Path().c_str(), 0777);
+    ::chmod(path.c_str(), 0666);
+    ::chmod(posix::ChangeLockName(path).c_str(), 0444); // even the owner, if not root, reads only
+    posix::PosixChangeLock mine(0ms);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // root opens anything: the other user is nobody then.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        posix::PosixChangeLock theirs(0ms);
+        if (!theirs.Lock(path, nullptr))
+            ::_exit(1);
+        ::usleep(300 * 1000);
+        ::_exit(0);
+    }
+    ::usleep(100 * 1000);
+    std::string error;
+    EXPECT_FALSE(mine.Lock(path, &error)) << "the other user holds it";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(mine.Lock(path, &error)) << error;
 }
 
 // Keyvane may open the file through a link and kvn by its own name (or the other way

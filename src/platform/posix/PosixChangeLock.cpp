@@ -31,6 +31,10 @@ bool PosixChangeLock::Lock(const std::string& path, std::string* error) {
     const std::string name = ChangeLockName(path);
     // Never through a link someone planted under the lock's name.
     fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Another user's lock file (0644 by their umask): flock needs no write access, so the
+    // users of a shared macro file still take turns.
+    if (fd_ < 0 && errno == EACCES)
+        fd_ = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         if (error)
             *error = name + ": " + std::strerror(errno);
