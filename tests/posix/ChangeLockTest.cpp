@@ -2,6 +2,7 @@
 // MacroFile working from the file as it is under the lock.
 
 #include "engine/core/MacroFile.h"
+#include "engine/mainwin/ImportExport.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/RecordingPrompts.h"
 #include "platform/posix/PosixChangeLock.h"
@@ -134,6 +135,28 @@ TEST(ChangeLock, AnotherUsersLockFileIsLockedThroughAReadOnlyOpening) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(mine.Lock(path, &error)) << error;
+}
+
+// An export over a macro file another program is changing waits for its change lock, and
+// gives up with a message, the file untouched, when the change never ends.
+TEST(ChangeLock, AnExportReplacesAnExistingMacroFileOnlyUnderItsLock) {
+    test::TempDir dir;
+    const std::string from = dir.File("from.kvn");
+    const std::string to = dir.File("to.kvn");
+    Program source(from);
+    ASSERT_TRUE(source.Append("Exported"));
+    Program target(to);
+    posix::PosixChangeLock holder, exportLock(0ms);
+    ASSERT_TRUE(holder.Lock(to, nullptr));
+    const auto before = test::ReadBytes(to);
+    const auto refused = ExportMacros(from, {5}, to, nullptr, &exportLock);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("cannot be replaced now"), std::string::npos) << *refused;
+    EXPECT_EQ(test::ReadBytes(to), before);
+    holder.Unlock();
+    EXPECT_EQ(ExportMacros(from, {5}, to, nullptr, &exportLock), std::nullopt);
+    EXPECT_EQ(Nicknames(to), std::vector<std::string>{"Exported"});
+    EXPECT_TRUE(holder.Lock(to, nullptr)) << "the export let go of the lock";
 }
 
 // Keyvane may open the file through a link and kvn by its own name (or the other way

@@ -148,8 +148,8 @@ void KeyvaneApp::Start(const CommandLine& args) {
         ui::MainWinParts{settings_, block_, file_, prompts_, clock_, paths_.ProfileFile(),
                          Utf8ToAnsi(paths_.dataDir + "/Icons"), mode, hook_, this, &netLock_,
                          nullptr, &platform_.GetWindows(), &capture_,
-                         [this] { return player_.Finder().GetTopProgram(); }, &durable_,
-                         &remapper_},
+                         [this] { return player_.Finder().GetTopProgram(); }, &durable_, &remapper_,
+                         &exportLock_},
         std::move(callbacks));
     prompts_.SetParent(window_.get());
 

@@ -134,6 +134,7 @@ private:
     } changeLock_;
     bool changedOutside_ = false; // found so when the change lock was taken
     posix::PosixDurableFiles durable_;
+    posix::PosixChangeLock exportLock_; // of a macro file an export replaces
     SwapBlock& swapBlock_;
     KeyRemapper remapper_{swapBlock_, &durable_};
     QFileSystemWatcher watcher_;

@@ -109,12 +109,14 @@ void Export(const ExportOptions& o) {
         if (chosen[place - 1] && !isSystem(place))
             places.push_back(static_cast<int>(place));
     kv::posix::PosixDurableFiles durable;
+    kv::posix::PosixChangeLock targetLock;
     std::error_code ec;
     if (std::filesystem::exists(o.to, ec) && !o.force &&
         !std::filesystem::equivalent(o.to, o.file, ec))
         throw KvnError(o.to + " exists; pass --force to replace it");
     if (const auto error = kv::ExportMacros(ToAnsi(o.file, "the file name"), places,
-                                            ToAnsi(o.to, "the file name"), &durable)) {
+                                            ToAnsi(o.to, "the file name"), &durable,
+                                            &targetLock)) {
         ConsolePrompts prompts;
         prompts.ShowMessage(*error, "Error");
         throw KvnFailed{};

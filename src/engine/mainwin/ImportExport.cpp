@@ -318,7 +318,8 @@ std::vector<ExportRow> ExportRows(const SharedBlock& block, const Settings& sett
 }
 
 std::optional<std::string> ExportMacros(const std::string& current, const std::vector<int>& places,
-                                        const std::string& target, DurableFiles* durable) {
+                                        const std::string& target, DurableFiles* durable,
+                                        ChangeLock* lock) {
     namespace fs = std::filesystem;
     if (places.empty())
         return kNothingToExport;
@@ -340,6 +341,19 @@ std::optional<std::string> ExportMacros(const std::string& current, const std::v
         bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
     }
     std::string error;
+    struct Held {
+        ChangeLock* lock = nullptr;
+        ~Held() {
+            if (lock)
+                lock->Unlock();
+        }
+    } held;
+    if (lock && fs::exists(fs::symlink_status(to, ec))) {
+        if (!lock->Lock(target, &error))
+            return "The export file " + target + " cannot be replaced now: " + Utf8ToAnsi(error) +
+                   ".";
+        held.lock = lock;
+    }
     // A link someone planted at the target is replaced, never written through.
     if (durable)
         return durable->ReplaceWhole(to.string(), bytes, &error, DurableFiles::Links::Replace)

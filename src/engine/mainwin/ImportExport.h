@@ -9,6 +9,7 @@
 #include "engine/core/MacroRecord.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SharedBlock.h"
+#include "engine/ports/ChangeLock.h"
 #include "engine/ports/DurableFiles.h"
 #include "engine/ports/Prompts.h"
 
@@ -87,11 +88,13 @@ struct ExportRow {
 std::vector<ExportRow> ExportRows(const SharedBlock& block, const Settings& settings);
 
 // "&Save File": the macros at `places` of the current file, in that order, into a new
-// file at `target` (both Windows-1252), written whole or not at all. Nullopt on success,
-// else the message for an "Error" box.
+// file at `target` (both Windows-1252), written whole or not at all. A target that is there
+// already may be a macro file another program is changing: it is replaced under its change
+// `lock` when there is one. Nullopt on success, else the message for an "Error" box.
 inline constexpr const char* kNothingToExport =
     "No Hot Key Macros have been selected for exporting.";
 std::optional<std::string> ExportMacros(const std::string& current, const std::vector<int>& places,
-                                        const std::string& target, DurableFiles* durable = nullptr);
+                                        const std::string& target, DurableFiles* durable = nullptr,
+                                        ChangeLock* lock = nullptr);
 
 } // namespace kv

@@ -160,8 +160,8 @@ void TMyExport::SaveFileClick() {
     const std::string target = parts_.pickTarget ? parts_.pickTarget() : std::string();
     if (target.empty())
         return;
-    if (const auto error =
-            ExportMacros(parts_.settings.currentFile, places, target, parts_.durable)) {
+    if (const auto error = ExportMacros(parts_.settings.currentFile, places, target, parts_.durable,
+                                        parts_.exportLock)) {
         parts_.prompts.ShowMessage(*error, "Error");
         return;
     }

@@ -31,7 +31,8 @@ struct ImportExportParts {
     // The file dialogs, replaceable in tests: a Windows-1252 path, empty when cancelled.
     std::function<std::string()> pickSource;
     std::function<std::string()> pickTarget;
-    DurableFiles* durable = nullptr; // how the export is written (none: plainly)
+    DurableFiles* durable = nullptr;  // how the export is written (none: plainly)
+    ChangeLock* exportLock = nullptr; // held while an existing file is replaced (none: not)
 };
 
 class TMyImport : public QDialog {

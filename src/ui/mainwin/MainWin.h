@@ -61,8 +61,9 @@ struct MainWinParts {
     Windows* windows = nullptr;           // the desktop's windows, for the editors' scope chooser
     Capture* capture = nullptr;           // none: capturing is not offered
     std::function<std::string()> topProgram{}; // `GetTopProgram`, for a captured macro's scope
-    DurableFiles* durable = nullptr; // how the profile and exports are written (none: plainly)
-    KeyRemapper* remapper = nullptr; // the key remapping table (none: Remap does nothing)
+    DurableFiles* durable = nullptr;  // how the profile and exports are written (none: plainly)
+    KeyRemapper* remapper = nullptr;  // the key remapping table (none: Remap does nothing)
+    ChangeLock* exportLock = nullptr; // taken on a macro file an export replaces (none: not)
 };
 
 // What the window asks of the program. Each may be left empty.
@@ -286,6 +287,7 @@ private:
     BrowseMode mode_;
     DurableFiles* durable_;
     KeyRemapper* remapper_;
+    ChangeLock* exportLock_;
     Hook* hook_;
     HookListener* hookListener_;
     NoMacroFileLock noLock_;

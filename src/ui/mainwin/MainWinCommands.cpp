@@ -106,6 +106,7 @@ void MainWin::MenuNetworkClick() {
 
 ImportExportParts MainWin::ImportExportDialogParts() {
     ImportExportParts parts{settings_, block_, file_, prompts_, clock_, {}, {}, durable_};
+    parts.exportLock = exportLock_;
     parts.pickSource = [this] {
         DialogOpen open(*this);
         QFileDialog dialog(this, QStringLiteral("Import Keyvane Files"), CurrentFolder(settings_),
