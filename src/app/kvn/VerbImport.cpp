@@ -127,48 +127,48 @@ void Export(const ExportOptions& o) {
 
 void AddImportVerbs(CLI::App& app) {
     static ImportOptions im;
-    auto* import = app.add_subcommand(
+    auto* importCmd = app.add_subcommand(
         "import", "Append macros of SOURCE (a .KVN macro file, a .KV2 older macro file or a .TWK "
                   "Typeword file) to FILE, with the checks of Import Macros; prints their places");
-    import->add_option("FILE", im.file, "The macro file that receives them")->required();
-    import->add_option("SOURCE", im.source, "The file to import from")->required();
-    auto* place = import
+    importCmd->add_option("FILE", im.file, "The macro file that receives them")->required();
+    importCmd->add_option("SOURCE", im.source, "The file to import from")->required();
+    auto* place = importCmd
                       ->add_option("--place", im.places,
                                    "A macro to import: its place as the import lists SOURCE "
                                    "(from 1, a macro file's SYSTEM macros left out); repeat "
                                    "for more")
                       ->allow_extra_args(false);
-    auto* all = import->add_flag("--all", im.all, "Import every macro of SOURCE");
-    import->add_flag("-y,--yes", im.yes,
-                     "When some macros cannot be imported (a GLOBAL hot key that FILE uses, or "
-                     "more than 500 macros), import the rest");
-    import
+    auto* all = importCmd->add_flag("--all", im.all, "Import every macro of SOURCE");
+    importCmd->add_flag("-y,--yes", im.yes,
+                        "When some macros cannot be imported (a GLOBAL hot key that FILE uses, or "
+                        "more than 500 macros), import the rest");
+    importCmd
         ->add_option("--wait", im.wait,
                      "With Network Mode on: wait up to this many seconds for another copy to "
                      "free the shared file (default 0)")
         ->check(CLI::NonNegativeNumber);
-    import->callback([place, all] {
+    importCmd->callback([place, all] {
         if (place->count() == 0 && all->count() == 0)
             throw CLI::ValidationError("import", "choose macros with --place or --all");
-    Import(im);
-});
+        Import(im);
+    });
 
-static ExportOptions ex;
-auto* exportCmd = app.add_subcommand(
-    "export", "Write macros of FILE into a new macro file, as Export Macros does");
-exportCmd->add_option("FILE", ex.file, "The macro file to export from")->required();
-exportCmd->add_option("--to", ex.to, "The new macro file")->required();
-auto* exPlace =
-    exportCmd
-        ->add_option("--place", ex.places, "A macro to export: its place in FILE; repeat for more")
-            -> allow_extra_args(false);
-auto* exAll = exportCmd->add_flag("--all", ex.all, "Export every macro but the SYSTEM ones");
-exportCmd->add_flag("--force", ex.force, "Replace the new file when it exists");
-exportCmd->callback([exPlace, exAll] {
-    if (exPlace->count() == 0 && exAll->count() == 0)
-        throw CLI::ValidationError("export", "choose macros with --place or --all");
-    Export(ex);
-});
-} // namespace kvn
+    static ExportOptions ex;
+    auto* exportCmd = app.add_subcommand(
+        "export", "Write macros of FILE into a new macro file, as Export Macros does");
+    exportCmd->add_option("FILE", ex.file, "The macro file to export from")->required();
+    exportCmd->add_option("--to", ex.to, "The new macro file")->required();
+    auto* exPlace = exportCmd
+                        ->add_option("--place", ex.places,
+                                     "A macro to export: its place in FILE; repeat for more")
+                        ->allow_extra_args(false);
+    auto* exAll = exportCmd->add_flag("--all", ex.all, "Export every macro but the SYSTEM ones");
+    exportCmd->add_flag("--force", ex.force, "Replace the new file when it exists");
+    exportCmd->callback([exPlace, exAll] {
+        if (exPlace->count() == 0 && exAll->count() == 0)
+            throw CLI::ValidationError("export", "choose macros with --place or --all");
+        Export(ex);
+    });
+}
 
 } // namespace kvn
