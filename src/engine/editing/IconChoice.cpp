@@ -56,7 +56,9 @@ IconChoice LoadInIcon(const std::string& chosen, const std::string& iconsDir) {
 }
 
 std::string IconFile(const std::string& icon, const std::string& iconsDir) {
-    if (icon.empty() || icon == kProgramIconName)
+    // A name from a shared macro file could be a path to anything, such as a pipe or a
+    // device; an icon name is a file name in the folder.
+    if (icon.empty() || icon == kProgramIconName || icon.find('/') != std::string::npos)
         return {};
     return Utf8ToAnsi((Native(iconsDir) / Native(icon)).string());
 }

@@ -21,7 +21,8 @@ struct IconChoice {
 // `chosen` and `iconsDir` are Windows-1252 paths.
 IconChoice LoadInIcon(const std::string& chosen, const std::string& iconsDir);
 
-// The file an icon name stands for, empty for the program's own icon.
+// The file an icon name stands for, empty for the program's own icon and for a name that
+// is no plain file name (it holds a '/').
 std::string IconFile(const std::string& icon, const std::string& iconsDir);
 
 inline constexpr std::string_view kResetIconQuestion = "Reset icon to program default?";

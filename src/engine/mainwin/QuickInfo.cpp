@@ -4,6 +4,7 @@
 #include "engine/activation/ScheduleText.h"
 #include "engine/core/Ansi.h"
 #include "engine/core/Limits.h"
+#include "engine/editing/IconChoice.h"
 
 #include <filesystem>
 #include <system_error>
@@ -56,7 +57,7 @@ QuickInfo QuickInfoTexts(const MacroRecord& rec, const DateTimeFormatter& format
         q.icon = QuickInfoIcon::Menu;
     } else if (!rec.icon.empty() && rec.icon != "MAIN") {
         const std::filesystem::path file =
-            std::filesystem::path(AnsiToUtf8(iconsDir)) / AnsiToUtf8(rec.icon);
+            std::filesystem::path(AnsiToUtf8(IconFile(rec.icon, iconsDir)));
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec)) {
             q.icon = QuickInfoIcon::File;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ansi.h"
 #include "engine/core/Limits.h"
+#include "engine/editing/IconChoice.h"
 
 #include <filesystem>
 
@@ -24,7 +25,7 @@ std::vector<MenuTaskIcon> MenuTaskIcons(const SharedBlock& block, const MacroFil
         icon.toolTip = rec.nickname;
         if (rec.icon != "MENU" && !rec.icon.empty()) {
             const std::filesystem::path path =
-                std::filesystem::path(AnsiToUtf8(iconsDir)) / AnsiToUtf8(rec.icon);
+                std::filesystem::path(AnsiToUtf8(IconFile(rec.icon, iconsDir)));
             std::error_code ec;
             if (std::filesystem::is_regular_file(path, ec))
                 icon.iconFile = path.string();

@@ -8,6 +8,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kv::qt {
 
 namespace {
@@ -20,35 +26,47 @@ std::uint32_t Le32(const char* p) {
 } // namespace
 
 std::optional<std::chrono::milliseconds> WaveDuration(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting, and only a plain file: a pipe or a device named as the sound
+    // (QFile would wait for a writer) must not hold Keyvane.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     QByteArray head = file.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
         return std::nullopt;
     std::uint32_t byteRate = 0;
     while (true) {
-        QByteArray chunk = file.read(8);
+        const QByteArray chunk = file.read(8);
         if (chunk.size() < 8)
             return std::nullopt;
-        std::uint32_t size = Le32(chunk.constData() + 4);
-        if (chunk.startsWith("fmt ")) {
-            QByteArray fmt = file.read(size);
-            if (fmt.size() < 16)
-                return std::nullopt;
-            byteRate = Le32(fmt.constData() + 8);
-            if (size % 2)
-                file.read(1);
-        } else if (chunk.startsWith("data")) {
+        const std::uint32_t size = Le32(chunk.constData() + 4);
+        const qint64 body = file.pos();
+        if (chunk.startsWith("data")) {
             if (byteRate == 0)
                 return std::nullopt;
             // A header written before the length was known claims more than the file has.
-            auto available = static_cast<std::uint64_t>(file.size() - file.pos());
-            std::uint64_t bytes = std::min<std::uint64_t>(size, available);
+            const auto available =
+                static_cast<std::uint64_t>(std::max<qint64>(0, file.size() - body));
+            const std::uint64_t bytes = std::min<std::uint64_t>(size, available);
             return std::chrono::milliseconds(bytes * 1000 / byteRate);
-        } else if (!file.seek(file.pos() + size + (size % 2))) {
-            return std::nullopt;
         }
+        if (chunk.startsWith("fmt ")) {
+            // The byte rate is all that is needed, whatever size the chunk claims.
+            const QByteArray fmt = file.read(16);
+            if (size < 16 || fmt.size() < 16)
+                return std::nullopt;
+            byteRate = Le32(fmt.constData() + 8);
+        }
+        // Chunks are padded to an even size.
+        if (!file.seek(body + static_cast<qint64>(size) + (size % 2)))
+            return std::nullopt;
     }
 }
 

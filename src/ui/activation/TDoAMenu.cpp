@@ -1,12 +1,12 @@
 #include "ui/activation/TDoAMenu.h"
 
+#include "engine/editing/IconChoice.h"
 #include "engine/mainwin/PopupMenuPlaces.h"
 #include "ui/QtPrompts.h"
+#include "ui/common/IconFiles.h"
 #include "ui/common/Icons.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -188,11 +188,8 @@ QIcon TDoAMenu::ItemIcon(const MacroRecord& rec) const {
         return parts_.programIcon;
     if (rec.icon == "MENU")
         return parts_.menuIcon;
-    const QString file = QDir(FromAnsi(parts_.iconFolder)).filePath(FromAnsi(rec.icon));
-    if (!QFileInfo::exists(file))
-        return parts_.menuIcon;
-    QIcon icon(file);
-    return icon.isNull() || icon.availableSizes().isEmpty() ? parts_.menuIcon : icon;
+    const QIcon icon = LoadIconFile(FromAnsi(IconFile(rec.icon, parts_.iconFolder)));
+    return icon.isNull() ? parts_.menuIcon : icon;
 }
 
 void TDoAMenu::ScriptDblClick(QTreeWidgetItem* row) {

@@ -2,6 +2,7 @@
 
 #include "engine/editing/IconChoice.h"
 #include "ui/QtPrompts.h"
+#include "ui/common/IconFiles.h"
 #include "ui/common/Icons.h"
 
 #include <QGridLayout>
@@ -123,10 +124,13 @@ void MacroProperties::ChooseWinProgClick() {
 }
 
 void MacroProperties::ShowIcon() {
-    const std::string file = IconFile(iconName_, parts_.iconsDir);
-    QIcon icon = file.empty() ? ProgramIcon() : QIcon(FromAnsi(file));
-    if (!file.empty() && icon.pixmap(32).isNull()) {
-        // A name whose file is gone: the program's icon, as a new macro has.
+    if (iconName_.empty() || iconName_ == kProgramIconName) {
+        icon_->setIcon(ProgramIcon());
+        return;
+    }
+    QIcon icon = LoadIconFile(FromAnsi(IconFile(iconName_, parts_.iconsDir)));
+    if (icon.isNull()) {
+        // A name whose file is gone or is no icon: the program's icon, as a new macro has.
         iconName_ = std::string(kProgramIconName);
         icon = ProgramIcon();
     }

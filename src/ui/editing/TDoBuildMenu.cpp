@@ -7,6 +7,7 @@
 #include "engine/mainwin/PopupMenuPlaces.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/IconFiles.h"
 #include "ui/common/Icons.h"
 
 #include <QCheckBox>
@@ -238,8 +239,8 @@ void TDoBuildMenu::ShowIcon() {
     }
     QIcon icon;
     if (iconName_ != kMenuIconName)
-        icon = QIcon(FromAnsi(IconFile(iconName_, parts_.iconsDir)));
-    if (icon.pixmap(32).isNull()) {
+        icon = LoadIconFile(FromAnsi(IconFile(iconName_, parts_.iconsDir)));
+    if (icon.isNull()) {
         // A name whose file is gone: the menu icon, and it is stored so.
         iconName_ = kMenuIconName;
         icon = MenuIcon();

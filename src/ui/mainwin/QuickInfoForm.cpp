@@ -3,6 +3,7 @@
 #include "engine/mainwin/QuickInfo.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/IconFiles.h"
 #include "ui/common/Icons.h"
 
 #include <QGridLayout>
@@ -23,10 +24,10 @@ QPixmap IconPicture(const QuickInfo& info) {
     case QuickInfoIcon::Menu:
         return MenuIcon().pixmap(kIconSize, kIconSize);
     case QuickInfoIcon::File: {
-        const QPixmap file(QString::fromStdString(info.iconFile));
+        const QIcon file = LoadIconFile(QString::fromStdString(info.iconFile));
         // A file Qt cannot read shows the program icon, as a missing one does.
         if (!file.isNull())
-            return file.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            return file.pixmap(kIconSize, kIconSize);
         break;
     }
     case QuickInfoIcon::Program:

@@ -1,6 +1,7 @@
 #include "ui/mainwin/TrayIcons.h"
 
 #include "ui/QtPrompts.h"
+#include "ui/common/IconFiles.h"
 #include "ui/common/Icons.h"
 
 #include <QIcon>
@@ -80,8 +81,8 @@ void TrayIcons::ClearMenuTaskIcon() {
 void TrayIcons::DoMenuTaskIcon(const std::vector<MenuTaskIcon>& icons) {
     ClearMenuTaskIcon();
     for (const MenuTaskIcon& m : icons) {
-        QIcon picture = m.iconFile.empty() ? MenuIcon() : QIcon(QString::fromStdString(m.iconFile));
-        if (picture.pixmap(16, 16).isNull())
+        QIcon picture = LoadIconFile(QString::fromStdString(m.iconFile));
+        if (picture.isNull())
             picture = MenuIcon(); // a file that is no icon shows the built-in one
         auto* icon = new QSystemTrayIcon(picture, this);
         icon->setToolTip(ToolTip(m.toolTip));

@@ -207,6 +207,7 @@ TEST(IconChoice, AnIconIsCopiedInNamedAndNeverOverwritten) {
     EXPECT_EQ(first.file, icons + "/cat.ico");
     EXPECT_EQ(IconFile("cat.ico", icons), icons + "/cat.ico");
     EXPECT_EQ(IconFile("MAIN", icons), "");
+    EXPECT_EQ(IconFile("/tmp/x", icons), ""); // a shared file names no path outside the folder
     // Another cat.ico does not replace it: the one in the folder is used.
     const std::string other = dir.File("other");
     std::filesystem::create_directories(other);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace kv::qt {
 namespace {
 
@@ -46,6 +48,11 @@ TEST(WaveDuration, OtherFilesAreNotWaves) {
     EXPECT_FALSE(DurationOf("not a wave file at all"));
     EXPECT_FALSE(DurationOf(Wave(0, 100, 100, false)));
     EXPECT_FALSE(WaveDuration("/no/such/file.wav"));
+    // A pipe is refused at once rather than waited on for a writer.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(WaveDuration(pipe));
 }
 
 } // namespace

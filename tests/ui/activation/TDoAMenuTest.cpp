@@ -7,6 +7,7 @@
 #include "ui/common/Icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +21,8 @@
 #include "ui/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace kv;
 using namespace kv::ui;
@@ -218,6 +221,8 @@ TEST(TDoAMenu, ItemIconsFromTheFolderOrTheMenuIcon) {
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("RED.ICO")), "ICO"));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("PIPE.ICO"))).constData(), 0600), 0);
 
     const QIcon program = ProgramIcon();
     const QIcon menuIcon = MenuIcon();
@@ -230,6 +235,8 @@ TEST(TDoAMenu, ItemIconsFromTheFolderOrTheMenuIcon) {
         {"MENU", pixels(menuIcon)},
         {"RED.ICO", image},
         {"GONE.ICO", pixels(menuIcon)},
+        {"PIPE.ICO", pixels(menuIcon)}, // read without waiting for a writer
+        {dir.filePath(QStringLiteral("RED.ICO")).toStdString(), pixels(menuIcon)}, // no path
     };
     for (const auto& c : cases) {
         PopupMenuParts parts = Menu('2', 1, c.icon);
