@@ -250,7 +250,7 @@ int KeyvaneApp::ShowMenu(const MacroRecord& menu) {
     parts.menu = menu;
     parts.record = [this](int place) {
         MacroRecord rec;
-        ReadMacroRecordWhole(file_.Path(), place, rec);
+        ReadMacroRecordWhole(file_.Path(), place, rec, &durable_);
         return rec;
     };
     parts.iconFolder = Utf8ToAnsi(paths_.dataDir + "/Icons");
@@ -260,7 +260,7 @@ int KeyvaneApp::ShowMenu(const MacroRecord& menu) {
 
 int KeyvaneApp::ShowPopupMenu(int place) {
     MacroRecord menu;
-    if (!ReadMacroRecordWhole(file_.Path(), place, menu))
+    if (!ReadMacroRecordWhole(file_.Path(), place, menu, &durable_))
         return -1;
     return ShowMenu(menu);
 }

@@ -129,7 +129,8 @@ void Show(const std::string& path, int place) {
     }
     // A menu's text area is its binary item list, zero bytes included: read it whole.
     kv::MacroRecord whole;
-    if (!kv::ReadMacroRecordWhole(ToAnsi(path, "the file name"), place, whole))
+    kv::posix::PosixDurableFiles disk;
+    if (!kv::ReadMacroRecordWhole(ToAnsi(path, "the file name"), place, whole, &disk))
         throw KvnError(path + ": the menu of the macro at place " + std::to_string(place) +
                        " cannot be read");
     field("Menu options", ForLine(r.typeword));

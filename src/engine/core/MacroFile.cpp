@@ -472,6 +472,15 @@ std::optional<std::string> NotAFileReason(const std::string& path) {
     return Reason(err);
 }
 
+std::FILE* OpenToRead(const std::string& path, DurableFiles* disk) {
+    if (NotAFile(path) != 0)
+        return nullptr;
+    if (!disk)
+        return std::fopen(OsPath(path).c_str(), "rb");
+    int err = 0;
+    return disk->OpenToRead(OsPath(path), &err);
+}
+
 RecordScan ScanMacroFile(const std::string& path, DurableFiles* disk) {
     Stream in(path, disk);
     if (!in)

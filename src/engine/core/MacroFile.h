@@ -16,6 +16,7 @@
 #include "engine/ports/Prompts.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -100,6 +101,8 @@ public:
     // The place of the last record written: for kAppend, where it really went, which is
     // after whatever other programs appended meanwhile.
     int LastWrittenPlace() const { return lastWritten_; }
+    // How the file is opened and written (none: plainly).
+    DurableFiles* Disk() const { return durable_; }
     // Told after each change this program made, while the lock is still held: the file
     // as it is then is this program's own doing.
     std::function<void()> changedHere;
@@ -146,6 +149,10 @@ RecordScan ScanMacroFile(const std::string& path, DurableFiles* disk = nullptr);
 // Why the name at path (Windows-1252) cannot be read as a file: it is a folder, a pipe, a
 // device, a loop of links. Nothing when it is a file or does not exist.
 std::optional<std::string> NotAFileReason(const std::string& path);
+// The file at path (Windows-1252) opened to be read, or null when it cannot be or is no
+// file. Through `disk` when there is one: then a pipe swapped in after the look is refused
+// rather than waited on.
+std::FILE* OpenToRead(const std::string& path, DurableFiles* disk);
 
 // The file name test of Open and New: the last four characters, upper-cased, are ".KVN".
 bool IsMacroFileName(const std::string& path);

@@ -67,20 +67,24 @@ std::string TextOf(std::string text, bool clipboard, bool rewriteLaunch) {
 
 // The source's first records, at most kMaxImportRecords of them: a source of gigabytes
 // costs no more than that.
-std::optional<std::string> ReadSource(const std::string& path, std::size_t recordSize) {
-    if (NotAFileReason(path))
+std::optional<std::string> ReadSource(const std::string& path, std::size_t recordSize,
+                                      DurableFiles* disk) {
+    std::FILE* f = OpenToRead(path, disk);
+    if (!f)
         return std::nullopt;
-    std::ifstream in(AnsiToUtf8(path), std::ios::binary);
-    if (!in)
+    const std::size_t most = kMaxImportRecords * recordSize;
+    std::string all;
+    char chunk[64 * 1024];
+    while (all.size() < most) {
+        const std::size_t got = std::fread(chunk, 1, std::min(sizeof chunk, most - all.size()), f);
+        if (got == 0)
+            break;
+        all.append(chunk, got);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
         return std::nullopt;
-    std::error_code ec;
-    const auto onDisk = std::filesystem::file_size(AnsiToUtf8(path), ec);
-    std::string all(std::min<std::uintmax_t>(ec ? 0 : onDisk, kMaxImportRecords * recordSize),
-                    '\0');
-    in.read(all.data(), static_cast<std::streamsize>(all.size()));
-    if (in.bad())
-        return std::nullopt;
-    all.resize(static_cast<std::size_t>(in.gcount()));
     return all;
 }
 
@@ -201,14 +205,15 @@ MacroRecord BuildImportedRecord(ImportKind kind, std::span<const std::uint8_t> r
     return rec;
 }
 
-std::optional<ImportSource> ReadImportSource(const std::string& path, Prompts& prompts) {
+std::optional<ImportSource> ReadImportSource(const std::string& path, Prompts& prompts,
+                                             DurableFiles* disk) {
     const auto kind = ImportKindOf(path);
     if (!kind) {
         prompts.ShowMessage("Improper file type selected.  Please choose a different file.",
                             "Error");
         return std::nullopt;
     }
-    const auto all = ReadSource(path, ImportRecordSize(*kind));
+    const auto all = ReadSource(path, ImportRecordSize(*kind), disk);
     if (!all) {
         prompts.ShowMessage("Unable to open import file.", "Error");
         return std::nullopt;
@@ -285,7 +290,7 @@ std::vector<int> ImportMacros(const ImportSource& source, const std::vector<int>
                               Prompts& prompts) {
     // The source is read whole before the file changes: it may be the current file itself.
     const std::size_t size = ImportRecordSize(source.kind);
-    const auto all = ReadSource(source.path, size);
+    const auto all = ReadSource(source.path, size, file.Disk());
     if (!all) {
         prompts.ShowMessage("Unable to open import file.", "Error");
         return {};
@@ -334,7 +339,7 @@ std::optional<std::string> ExportMacros(const std::string& current, const std::v
     std::string bytes;
     for (const int place : places) {
         MacroRecord rec;
-        if (!ReadMacroRecordWhole(current, place, rec))
+        if (!ReadMacroRecordWhole(current, place, rec, durable))
             return std::string("Unable to read macro ") + std::to_string(place) +
                    " of the current file.  Nothing was exported.";
         const RecordBytes packed = rec.Pack();

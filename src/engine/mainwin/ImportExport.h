@@ -49,8 +49,10 @@ struct ImportSource {
 };
 
 // "O&pen File" once a file is picked: every record of the source (a macro file's SYSTEM
-// macros left out). Nullopt after the message that says why.
-std::optional<ImportSource> ReadImportSource(const std::string& path, Prompts& prompts);
+// macros left out). Nullopt after the message that says why. Opened through `disk` when
+// there is one, so a pipe swapped in for the file is never waited on.
+std::optional<ImportSource> ReadImportSource(const std::string& path, Prompts& prompts,
+                                             DurableFiles* disk = nullptr);
 
 // A row of either list: activation ("Timed Macro", the Typeword or the hot key), nickname
 // and scope ("GLOBAL", "POPUP MENU" or the scope name), split by tabs.

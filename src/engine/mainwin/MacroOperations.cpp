@@ -118,7 +118,7 @@ int MacroOperations::ReadSelected(Command command, bool lockTaken) {
     }
     if (!lockTaken && p_.lock.FileInUse())
         return 0;
-    if (!ReadMacroRecordWhole(p_.file.Path(), place, buffer_)) {
+    if (!ReadMacroRecordWhole(p_.file.Path(), place, buffer_, p_.file.Disk())) {
         p_.lock.ReleaseSyncFile(false);
         return 0;
     }
@@ -243,7 +243,7 @@ MacroTableRefresh MacroOperations::DoClear() {
         if (q == place || p_.block.Scope(q) != static_cast<unsigned>(Scope::PopupMenu))
             continue;
         MacroRecord rec;
-        if (!ReadMacroRecordWhole(p_.file.Path(), q, rec)) {
+        if (!ReadMacroRecordWhole(p_.file.Path(), q, rec, p_.file.Disk())) {
             p_.lock.ReleaseSyncFile(false);
             return {};
         }
@@ -309,7 +309,7 @@ MacroTableRefresh MacroOperations::DoCopy() {
         return {};
     if (!TakeForNewMacro())
         return {};
-    if (!ReadMacroRecordWhole(p_.file.Path(), place, buffer_)) {
+    if (!ReadMacroRecordWhole(p_.file.Path(), place, buffer_, p_.file.Disk())) {
         p_.lock.ReleaseSyncFile(false);
         return {};
     }

@@ -6,7 +6,7 @@
 #include "engine/core/MacroFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <utility>
 
 namespace kv {
@@ -48,13 +48,20 @@ std::string MenuArea(const std::vector<int>& places) {
     return area;
 }
 
-bool ReadMacroRecordWhole(const std::string& path, int place, MacroRecord& rec) {
-    if (place < 1 || NotAFileReason(path))
+bool ReadMacroRecordWhole(const std::string& path, int place, MacroRecord& rec,
+                          DurableFiles* disk) {
+    if (place < 1)
         return false;
-    std::ifstream in(AnsiToUtf8(path), std::ios::binary);
+    std::FILE* f = OpenToRead(path, disk);
+    if (!f)
+        return false;
     RecordBytes buf;
-    if (!in.seekg(static_cast<std::streamoff>(static_cast<std::size_t>(place - 1) * kRecordSize)) ||
-        !in.read(reinterpret_cast<char*>(buf.data()), static_cast<std::streamsize>(buf.size())))
+    const bool read =
+        std::fseek(f, static_cast<long>(static_cast<std::size_t>(place - 1) * kRecordSize),
+                   SEEK_SET) == 0 &&
+        std::fread(buf.data(), 1, buf.size(), f) == buf.size();
+    std::fclose(f);
+    if (!read)
         return false;
     rec = MacroRecord::Unpack(buf);
     if (rec.scope == static_cast<unsigned>(Scope::PopupMenu)) {

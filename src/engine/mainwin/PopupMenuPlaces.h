@@ -4,6 +4,7 @@
 // macro text never does.
 
 #include "engine/core/MacroRecord.h"
+#include "engine/ports/DurableFiles.h"
 
 #include <string>
 #include <string_view>
@@ -18,8 +19,10 @@ std::string MenuArea(const std::vector<int>& places);
 
 // Reads the record at place from the macro file at path like `ReadMacroRecord`, but keeps
 // a Popup Menu macro's whole menu in its text, zero bytes included, so that writing the
-// record back keeps the menu. False, with rec unchanged, when it cannot be read.
-bool ReadMacroRecordWhole(const std::string& path, int place, MacroRecord& rec);
+// record back keeps the menu. False, with rec unchanged, when it cannot be read. Opened
+// through `disk` when there is one, so a pipe swapped in for the file is never waited on.
+bool ReadMacroRecordWhole(const std::string& path, int place, MacroRecord& rec,
+                          DurableFiles* disk = nullptr);
 
 // The menu after the macro at `removed` left the table: its entries leave the menu and
 // every later place moves down by one. True when the menu changed.

@@ -97,7 +97,7 @@ void TMyImport::OpenFileClick() {
     const std::string path = parts_.pickSource ? parts_.pickSource() : std::string();
     if (path.empty())
         return;
-    auto source = ReadImportSource(path, parts_.prompts);
+    auto source = ReadImportSource(path, parts_.prompts, parts_.durable);
     if (!source)
         return;
     source_ = std::move(source);

@@ -9,6 +9,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv::ui {
 
@@ -21,10 +24,22 @@ QString LoginStart::EntryFile() {
 }
 
 bool LoginStart::IsOn() {
-    QFile file(EntryFile());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Read each time the Options menu opens: a pipe or a device put in the entry's place is
+    // never waited on, and a huge file is read no further than any entry could go.
+    const int fd =
+        ::open(QFile::encodeName(EntryFile()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    QTextStream in(&file);
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    constexpr qint64 kMostEntryBytes = 64 * 1024;
+    const QByteArray text = file.read(kMostEntryBytes);
+    QTextStream in(text);
     bool mainGroup = false;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
