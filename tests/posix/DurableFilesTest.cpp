@@ -120,6 +120,19 @@ TEST(DurableFiles, ARefusedRenameWritesInPlaceThroughAJournalAndOtherFailuresCha
     }
 }
 
+// A file made only where there is none (a remap file seen for the first time) never
+// replaces the one another program made first, and leaves nothing beside it.
+TEST(DurableFiles, CreateWholeMakesTheFileOnlyWhereThereIsNone) {
+    test::TempDir dir;
+    const std::string file = dir.File("work.KVS");
+    posix::PosixDurableFiles disk;
+    std::string error;
+    EXPECT_TRUE(disk.CreateWhole(file, "first", &error)) << error;
+    EXPECT_FALSE(disk.CreateWhole(file, "second", &error));
+    EXPECT_EQ(Text(file), "first");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"work.KVS"});
+}
+
 // Where no file can be made beside it, the file is never written over unprotected.
 TEST(DurableFiles, NoTemporaryFileMeansAnErrorAndTheFileUntouched) {
     test::TempDir dir;
