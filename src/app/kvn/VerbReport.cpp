@@ -61,7 +61,8 @@ std::vector<kv::MacroRecord> ListedRecords(const std::string& path) {
     const kv::RecordScan scan = Scan(path);
     const kv::KeyvanePaths paths = Paths();
     kv::Settings settings;
-    kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings);
+    kv::posix::PosixDurableFiles disk;
+    kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings, &disk);
     return kv::ListedRecords(kv::ListOfRecords(scan.records, settings),
                              [&scan](int place, kv::MacroRecord& rec) {
                                  rec = scan.records[static_cast<std::size_t>(place - 1)];
@@ -85,7 +86,8 @@ void Print(const PrintOptions& o) {
         rows.push_back(kv::PrintedRowOf(rec));
     const kv::KeyvanePaths paths = Paths();
     kv::Settings settings;
-    kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings);
+    kv::posix::PosixDurableFiles disk;
+    kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings, &disk);
     std::error_code ec;
     const std::string heading = ToAnsi(std::filesystem::absolute(o.file, ec).string(), "the path");
 

@@ -15,7 +15,12 @@ void AddSettingsVerb(CLI::App& app) {
     verb->callback([] {
         const kv::KeyvanePaths paths = Paths();
         kv::Settings settings;
-        kv::ReadSettingsFile(paths.ProfileFile(), paths.DefaultMacroFile(), settings);
+        kv::posix::PosixDurableFiles disk;
+        if (const std::string why = kv::ReadSettingsFile(paths.ProfileFile(),
+                                                         paths.DefaultMacroFile(), settings, &disk);
+            !why.empty())
+            std::cerr << "kvn: the settings file " << paths.ProfileFile() << " cannot be read ("
+                      << why << "); these are the defaults\n";
         std::string section;
         for (const kv::SettingRow& row : kv::SettingsRows(settings)) {
             if (row.section != section) {
