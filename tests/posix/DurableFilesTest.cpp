@@ -5,11 +5,13 @@
 #include "engine/core/MacroFile.h"
 #include "engine/core/SettingsFile.h"
 #include "engine/mainwin/ImportExport.h"
+#include "engine/mainwin/NetworkSharing.h"
 #include "engine/remap/KeyRemapper.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/RecordingPrompts.h"
 #include "platform/posix/PosixChangeLock.h"
 #include "platform/posix/PosixDurableFiles.h"
+#include "platform/posix/PosixSyncFiles.h"
 #include "support/MacroFileBytes.h"
 #include "support/TempDir.h"
 
@@ -230,7 +232,7 @@ TEST(DurableFiles, AJournalLeftByAKillIsFinishedWhenWholeAndDroppedOtherwise) {
 // The same kill while the profile or a remap file is saved: Keyvane's start-up and the next
 // load of the remap file finish the save before they read, and a later save that renames
 // never leaves a journal that could bring the older bytes back.
-TEST(DurableFiles, AKilledSaveOfTheProfileOrTheRemapFileIsFinishedBeforeItIsRead) {
+TEST(DurableFiles, AKilledSaveOfTheProfileRemapOrSyncFileIsFinishedBeforeItIsRead) {
     RemapTable remapped = DefaultRemapTable();
     remapped[0] = 'z';
     const struct {
@@ -258,6 +260,20 @@ TEST(DurableFiles, AKilledSaveOfTheProfileOrTheRemapFileIsFinishedBeforeItIsRead
              OwnedSwapBlock block;
              KeyRemapper(block, &disk).GetSwapFile(path.substr(0, path.size() - 3) + "kvn");
              return block.Table() == remapped;
+         }},
+        {"sync file", "work.MAS",
+         [](const std::string& path, DurableFiles& disk, bool isNew) {
+             disk.ReplaceWhole(path, EncodeSyncRecord({isNew ? 9u : 1u, 2, 46366.5}), nullptr);
+         },
+         [](const std::string& path, posix::PosixDurableFiles&) {
+             // Read as every copy reads it: under the guard.
+             posix::PosixSyncFiles files;
+             std::string bytes;
+             EXPECT_TRUE(files.Guard(path + ".guard", nullptr));
+             files.ReadRecord(path, bytes, nullptr);
+             files.Unguard(path + ".guard");
+             const auto record = DecodeSyncRecord(bytes);
+             return record && record->counter == 9;
          }},
     };
     for (const auto& c : cases) {

@@ -185,6 +185,12 @@ bool PosixSyncFiles::Guard(const std::string& path, std::string* error) {
             return false;
         if (claim == Claim::Taken) {
             guards_[path] = taken;
+            // Every write of the sync file happens under its guard: what a write killed on a
+            // share left beside it (a whole journal, temporary files) is finished or cleared
+            // before the record is read.
+            constexpr std::string_view kGuard = ".guard";
+            if (path.ends_with(kGuard))
+                PosixDurableFiles().Recover(path.substr(0, path.size() - kGuard.size()), nullptr);
             return true;
         }
         struct stat guard {};

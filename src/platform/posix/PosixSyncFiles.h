@@ -12,8 +12,9 @@
 // took: files are told apart by device, inode and modification time.
 //
 // A record is replaced through a temporary file that is flushed and renamed over the old
-// one. Where a share refuses to rename over a file another machine holds open, the 14
-// bytes are written in place with one write, which no reader sees in part.
+// one. Where a share refuses to rename over a file another machine holds open, it is
+// written in place through a journal beside it; a write killed there is finished by the
+// next copy that takes the guard, before it reads the record.
 
 #include "engine/ports/SyncFiles.h"
 
