@@ -17,7 +17,8 @@ public:
         out = bytes.substr(0, 14);
         return out.size() < 14 ? Read::Torn : Read::Ok;
     }
-    Create CreateRecord(const std::string&, const std::string& b, std::string*) override {
+    Create CreateRecord(const std::string&, const std::string& b, const std::string&,
+                        std::string*) override {
         if (!bytes.empty())
             return Create::Exists;
         bytes = b;
