@@ -15,6 +15,9 @@ public:
     virtual void ProcessPending() = 0;
     // Blocks until an event arrives or `timeout` has passed, handling what arrives.
     virtual void WaitFor(std::chrono::milliseconds timeout) = 0;
+    // Ends the innermost WaitFor under way at once: told by whoever handles the event a
+    // waiter waits for, where the loop cannot know it (nothing when none is under way).
+    virtual void Wake() {}
 };
 
 } // namespace kv

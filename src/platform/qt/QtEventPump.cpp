@@ -32,7 +32,15 @@ void QtEventPump::WaitFor(std::chrono::milliseconds timeout) {
         return;
     }
     QEventLoop loop;
+    QEventLoop* const outer = waiting_;
+    waiting_ = &loop;
     RunLoopFor(loop, timeout);
+    waiting_ = outer;
+}
+
+void QtEventPump::Wake() {
+    if (waiting_)
+        waiting_->quit();
 }
 
 } // namespace kv::qt

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's waits on Qt's event loop: ProcessPending handles what is queued, WaitFor
-// blocks in a local event loop until a single-shot timer ends it. Nothing spins.
+// blocks in a local event loop until a single-shot timer or Wake ends it. Nothing spins.
 
 #include "engine/ports/EventPump.h"
 
@@ -22,9 +22,11 @@ public:
 
     void ProcessPending() override;
     void WaitFor(std::chrono::milliseconds timeout) override;
+    void Wake() override;
 
 private:
     std::function<void()> beforeEvents_;
+    QEventLoop* waiting_ = nullptr; // the innermost WaitFor's loop
 };
 
 } // namespace kv::qt

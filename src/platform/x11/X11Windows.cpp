@@ -34,7 +34,18 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 
 } // namespace
 
-X11Windows::X11Windows(XcbConnection& x, EventPump& pump) : x_(x), pump_(pump) {}
+X11Windows::X11Windows(XcbConnection& x, EventPump& pump) : x_(x), pump_(pump) {
+    listener_ = x_.AddListener([this](const xcb_generic_event_t& ev) {
+        if (awaitingActive_ && (ev.response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t&>(ev).atom ==
+                x_.Atom("_NET_ACTIVE_WINDOW"))
+            pump_.Wake();
+    });
+}
+
+X11Windows::~X11Windows() {
+    x_.RemoveListener(listener_);
+}
 
 bool X11Windows::HasWindowManager() {
     xcb_atom_t check = x_.Atom("_NET_SUPPORTING_WM_CHECK");
@@ -176,16 +187,30 @@ void X11Windows::Activate(WindowId id) {
     auto w = static_cast<xcb_window_t>(id);
     if (!Exists(w))
         return;
-    if (HasWindowManager()) {
-        x_.SendToRoot(w, x_.Atom("_NET_ACTIVE_WINDOW"), kSourcePager, XCB_CURRENT_TIME, 0);
-    } else if (IsViewable(w)) {
-        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(x_.Raw(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        xcb_set_input_focus(x_.Raw(), XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
-        x_.Flush();
+    if (!HasWindowManager()) {
+        if (IsViewable(w)) {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(x_.Raw(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_set_input_focus(x_.Raw(), XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+            x_.Flush();
+        }
+        WaitUntil([&] { return Foreground() == id; }, kSettle);
+        return;
     }
-    // Keys typed next must reach this window, so wait until it really has the focus.
+    // Keys typed next must reach this window, so wait until the manager has given it the
+    // focus. Its answer is a change of the root's active window: heard while waiting, so
+    // the wait ends the moment it comes rather than at the next look.
+    XcbPtr<xcb_get_window_attributes_reply_t> root(xcb_get_window_attributes_reply(
+        x_.Raw(), xcb_get_window_attributes(x_.Raw(), x_.Root()), nullptr));
+    const std::uint32_t before = root ? root->your_event_mask : std::uint32_t{0};
+    const std::uint32_t listen = before | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(x_.Raw(), x_.Root(), XCB_CW_EVENT_MASK, &listen);
+    x_.SendToRoot(w, x_.Atom("_NET_ACTIVE_WINDOW"), kSourcePager, XCB_CURRENT_TIME, 0);
+    awaitingActive_ = true;
     WaitUntil([&] { return Foreground() == id; }, kSettle);
+    awaitingActive_ = false;
+    xcb_change_window_attributes(x_.Raw(), x_.Root(), XCB_CW_EVENT_MASK, &before);
+    x_.Flush();
 }
 
 void X11Windows::Restore(WindowId id) {

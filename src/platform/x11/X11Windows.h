@@ -15,6 +15,9 @@ class X11Windows final : public Windows {
 public:
     // `pump` runs while a command waits for the window manager to carry it out.
     X11Windows(XcbConnection& x, EventPump& pump);
+    ~X11Windows() override;
+    X11Windows(const X11Windows&) = delete;
+    X11Windows& operator=(const X11Windows&) = delete;
 
     std::vector<WindowId> TopLevelWindows() override;
     std::string Title(WindowId w) override;
@@ -51,6 +54,9 @@ private:
 
     XcbConnection& x_;
     EventPump& pump_;
+    std::size_t listener_ = 0;
+    // While Activate waits: the manager's change of the active window ends the wait.
+    bool awaitingActive_ = false;
     // Windows that Hide withdrew: no manager lists them, yet Show must find them again.
     std::vector<xcb_window_t> hidden_;
 };
