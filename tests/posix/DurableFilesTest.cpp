@@ -52,6 +52,23 @@ protected:
     }
 };
 
+// Runs `change` in a child on a share that refuses the rename and kills the child after
+// `killAfter` bytes written in place, leaving the journal of `path` behind.
+void KilledInPlace(const std::string& path, long killAfter,
+                   const std::function<void(DurableFiles&)>& change) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RefusingShare share;
+        share.killAfter = killAfter;
+        change(share);
+        ::_exit(1); // never reached: the kill lands first
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(fs::exists(posix::JournalName(path)));
+}
+
 struct Program {
     explicit Program(const std::string& path, posix::PosixDurableFiles& disk) {
         settings.currentFile = path;
@@ -199,19 +216,11 @@ TEST(DurableFiles, AJournalLeftByAKillIsFinishedWhenWholeAndDroppedOtherwise) {
         auto other = std::make_unique<Program>(path, disk);
         for (const char* nick : {"A", "B", "C"})
             ASSERT_TRUE(other->Append(nick));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            RefusingShare share;
-            share.killAfter = c.killAfter;
-            Program p(path, share);
+        ASSERT_NO_FATAL_FAILURE(KilledInPlace(path, c.killAfter, [&](DurableFiles& share) {
+            Program p(path, static_cast<RefusingShare&>(share));
             p.file.DeleteMacroRecord(5);
-            ::_exit(1); // never reached: the kill lands first
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }));
         const std::string journal = posix::JournalName(path);
-        ASSERT_TRUE(fs::exists(journal));
         c.damage(journal);
 
         std::vector<std::string> expected = c.expected;
@@ -283,18 +292,9 @@ TEST(DurableFiles, AKilledSaveOfTheProfileRemapOrSyncFileIsFinishedBeforeItIsRea
             const std::string path = dir.File(c.name);
             posix::PosixDurableFiles disk;
             c.save(path, disk, false);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                RefusingShare share;
-                share.killAfter = killAfter;
-                c.save(path, share, true);
-                ::_exit(1); // never reached: the kill lands first
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            ASSERT_NO_FATAL_FAILURE(KilledInPlace(
+                path, killAfter, [&](DurableFiles& share) { c.save(path, share, true); }));
             const std::string journal = posix::JournalName(path);
-            ASSERT_TRUE(fs::exists(journal));
             // A copy of the journal, for after a later save.
             fs::copy_file(journal, path + ".saved");
             EXPECT_TRUE(c.readsNew(path, disk));
