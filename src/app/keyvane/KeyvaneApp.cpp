@@ -8,6 +8,7 @@
 #include "ui/activation/TDoAMenu.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@
 namespace kv {
 
 KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBlock& block,
-                       SwapBlock& swapBlock, x11::X11Platform& platform, Hook* hook,
+                       SwapBlock& swapBlock, Backend& platform, Hook* hook,
                        ScreenSaver& screenSaver)
     : paths_(paths), settings_(settings), block_(block), platform_(platform), hook_(hook),
       dialogs_(platform.GetWindows()), file_(settings, block, prompts_, clock_),
@@ -104,9 +105,9 @@ void KeyvaneApp::Start(const CommandLine& args) {
     // The keyboard as a Keyvane that was killed left it is mended first. The block starts
     // with no remapping: a remap file that cannot be read must not leave the bytes of an
     // earlier run, or zeros, on the keyboard the first time the table changes.
-    platform_.Remap().SetRecordFile(x11::X11KeyRemap::RecordFileName(paths_.runtimeDir), &durable_);
+    KeyRemap* live = platform_.Remap(paths_.runtimeDir, &durable_);
     remapper_.InitVuraZazu();
-    remapper_.SetLive(&platform_.Remap());
+    remapper_.SetLive(live);
     remapper_.GetSwapFile(settings_.currentFile);
     netLock_.ReadSyncRecord();
     if (settings_.networkMode && settings_.autoSync)
@@ -165,6 +166,8 @@ void KeyvaneApp::Start(const CommandLine& args) {
         prompts_.ShowMessage("The keyboard and mouse cannot be watched: " + error +
                                  ".  Hot keys and Typewords will not work.",
                              "Error");
+    else if (hook_ && !hook_->Shortcoming().empty())
+        ShowShortcoming(hook_->Shortcoming());
     window_->Reload();
     WatchMacroFile();
     timer2_.start(Scheduler::kStartUpDelay);
@@ -413,6 +416,16 @@ void KeyvaneApp::HeartbeatTimer(bool on) {
         netTimer_.stop();
 }
 
+void KeyvaneApp::ShowShortcoming(const std::string& text) {
+    std::cerr << "keyvane: " << text << "\n";
+    // Said once at start, without holding it up: what does work works meanwhile.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Keyvane"),
+                                QString::fromStdString(text), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void KeyvaneApp::Shutdown() {
     if (closing_)
         return;
@@ -439,7 +452,8 @@ void KeyvaneApp::Shutdown() {
     platform_.EndPlayback();
     // The remapping never outlives Keyvane.
     remapper_.SetLive(nullptr);
-    platform_.Remap().Restore();
+    if (KeyRemap* live = platform_.Remap(paths_.runtimeDir, &durable_))
+        live->Restore();
 }
 
 } // namespace kv

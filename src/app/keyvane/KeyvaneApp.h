@@ -1,7 +1,8 @@
 #pragma once
-// The running program: builds the engine over the X11 back end, turns hook reports and
+// The running program: builds the engine over the session's back end, turns hook reports and
 // timers into engine calls, and keeps the main window (`TMainWin`).
 
+#include "app/backend/Backend.h"
 #include "engine/activation/Dispatch.h"
 #include "engine/activation/InputGate.h"
 #include "engine/activation/Scheduler.h"
@@ -23,7 +24,6 @@
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/PosixSyncFiles.h"
 #include "platform/posix/SystemClock.h"
-#include "platform/x11/X11Platform.h"
 #include "ui/QtPrompts.h"
 #include "ui/mainwin/MainWin.h"
 #include "ui/player/PlayDialogsQt.h"
@@ -45,8 +45,7 @@ class KeyvaneApp : public QObject,
                    public NetworkHost {
 public:
     KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBlock& block,
-               SwapBlock& swapBlock, x11::X11Platform& platform, Hook* hook,
-               ScreenSaver& screenSaver);
+               SwapBlock& swapBlock, Backend& platform, Hook* hook, ScreenSaver& screenSaver);
     ~KeyvaneApp() override;
 
     // Window creation: the file, the hot keys, the hook, the command line, the schedule.
@@ -91,6 +90,8 @@ private:
     // Plays what a hot key or a typed character asks for, then lets the spare keys go.
     void Deliver(const HeldInput& input);
     void ReportTakenHotKeys();
+    // What the hook cannot watch on this desktop, told once.
+    void ShowShortcoming(const std::string& text);
     // The capture ends (its stop key, or the recording icon): the text is stored.
     void EndCapture();
     // The scripting editor's "&Try": Keyvane's windows step aside for the playback and
@@ -105,7 +106,7 @@ private:
     KeyvanePaths paths_;
     Settings& settings_;
     SharedBlock& block_;
-    x11::X11Platform& platform_;
+    Backend& platform_;
     Hook* hook_;
     posix::SystemClock clock_;
     posix::PosixFiles files_;

@@ -1,14 +1,13 @@
 // keyvane: the program that sits in the background and plays macros on hot keys,
 // Typewords and schedules.
 
+#include "app/backend/Backend.h"
 #include "app/keyvane/KeyvaneApp.h"
 #include "engine/core/Ansi.h"
 #include "engine/core/SettingsFile.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/SharedMemory.h"
-#include "platform/x11/X11Hook.h"
-#include "platform/x11/X11ScreenSaver.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -45,13 +44,36 @@ int main(int argc, char** argv) {
         std::cout << "keyvane " KEYVANE_VERSION "\n";
         return 0;
     }
-    if (!std::getenv("DISPLAY")) {
-        std::cerr << "keyvane: no X display (DISPLAY is not set)\n";
+    // "--backend x11|wayland" picks the back end; without it the session decides.
+    std::string_view backendChoice;
+    std::vector<char*> qtArgs(argv, argv + argc);
+    for (std::size_t i = 1; i + 1 < qtArgs.size(); ++i) {
+        if (std::string_view(qtArgs[i]) == "--backend") {
+            backendChoice = qtArgs[i + 1];
+            qtArgs.erase(qtArgs.begin() + static_cast<std::ptrdiff_t>(i),
+                         qtArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
+        }
+    }
+    argc = static_cast<int>(qtArgs.size());
+    qtArgs.push_back(nullptr);
+    argv = qtArgs.data();
+    std::string error;
+    const auto backendKind = kv::ChooseBackend(
+        backendChoice, [](const char* name) { return std::getenv(name); }, &error);
+    if (!backendKind) {
+        std::cerr << "keyvane: " << error << "\n";
         return 1;
     }
-    // Keyvane works on the X display: the xcb platform, whatever the session prefers.
+    const bool wayland = *backendKind == kv::BackendKind::Wayland;
+    if (!std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY")) {
+        std::cerr << (wayland ? "keyvane: no Wayland display (WAYLAND_DISPLAY is not set)\n"
+                              : "keyvane: no X display (DISPLAY is not set)\n");
+        return 1;
+    }
+    // Keyvane's windows go where it types: to the X display, or to the Wayland compositor.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", kv::QtPlatformFor(*backendKind));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keyvane"));
     // The desktop entry installed with Keyvane: the desktop shows its name and icon for
@@ -111,13 +133,11 @@ int main(int argc, char** argv) {
     kv::SharedBlock block(mainBlock.Data());
     kv::SwapBlock swap(swapBlock.Data());
 
-    std::string error;
-    auto platform = kv::x11::OpenPlatform(&error);
+    auto platform = kv::OpenBackend(*backendKind, &error);
     if (!platform)
         return Fail(QString::fromStdString(error), QStringLiteral("System Error"));
-    kv::x11::X11Hook hook(platform->Connection(), platform->X11InputPort(),
-                          platform->X11WindowsPort(), block);
-    kv::x11::X11ScreenSaver screenSaver(platform->Connection());
+    const std::unique_ptr<kv::Hook> hook = platform->MakeHook(block);
+    const std::unique_ptr<kv::ScreenSaver> screenSaver = platform->MakeScreenSaver();
 
     // SIGTERM, SIGINT and SIGHUP end Keyvane the same way as its own Terminate.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
@@ -135,7 +155,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.push_back(kv::Utf8ToAnsi(argv[i]));
 
-    kv::KeyvaneApp keyvane(paths, settings, block, swap, *platform, &hook, screenSaver);
+    kv::KeyvaneApp keyvane(paths, settings, block, swap, *platform, hook.get(), *screenSaver);
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
         char c;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);

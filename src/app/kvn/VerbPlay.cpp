@@ -1,6 +1,7 @@
-// kvn play: plays a macro text, for real on the X display or as a dry run that prints
-// what Keyvane would do.
+// kvn play: plays a macro text, for real on the session's display (X11 or Wayland) or as a
+// dry run that prints what Keyvane would do.
 
+#include "app/backend/Backend.h"
 #include "app/kvn/Kvn.h"
 
 #include "engine/core/Ansi.h"
@@ -9,7 +10,6 @@
 #include "platform/fake/FakeWorld.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/SystemClock.h"
-#include "platform/x11/X11Platform.h"
 
 #include <QGuiApplication>
 
@@ -31,6 +31,7 @@ struct PlayOptions {
     std::vector<std::string> answers;
     bool capsLock = false;
     std::string now;
+    std::string backend;
 };
 
 kv::DateTime ParseNow(const std::string& s) {
@@ -124,16 +125,20 @@ public:
 
 void PlayForReal(const PlayOptions& o) {
     const Macro macro = LoadMacro(o);
-    if (!std::getenv("DISPLAY"))
+    std::string error;
+    const auto kind = kv::ChooseBackend(
+        o.backend, [](const char* name) { return std::getenv(name); }, &error);
+    if (!kind)
+        throw KvnError(error);
+    if (*kind == kv::BackendKind::X11 && !std::getenv("DISPLAY"))
         throw KvnError("no X display (DISPLAY is not set); use --dry-run");
     int argc = 1;
     char name[] = "kvn";
     char* argv[] = {name, nullptr};
-    // The clipboard, sounds and the event loop are Qt's; the xcb platform is the X display.
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    // The clipboard, sounds and the event loop are Qt's, on the display kvn plays to.
+    qputenv("QT_QPA_PLATFORM", kv::QtPlatformFor(*kind));
     QGuiApplication app(argc, argv);
-    std::string error;
-    auto platform = kv::x11::OpenPlatform(&error);
+    auto platform = kv::OpenBackend(*kind, &error);
     if (!platform)
         throw KvnError(error);
     kv::posix::SystemClock clock;
@@ -176,6 +181,9 @@ void AddPlayVerb(CLI::App& app) {
                     "Abort or a number; repeatable)")
         ->allow_extra_args(false);
     cmd->add_flag("--caps-lock", o.capsLock, "Caps Lock was on when the macro started");
+    cmd->add_option("--backend", o.backend,
+                    "Play through x11 or wayland (default: the session's, or KEYVANE_BACKEND)")
+        ->allow_extra_args(false);
     cmd->add_option("--now", o.now, "Dry run: the clock's start, \"YYYY-MM-DD HH:MM:SS\"");
     cmd->callback([] {
         if (o.file.empty() && o.text.empty())

@@ -8,7 +8,7 @@
 
 namespace kv::x11 {
 
-X11Desktop::X11Desktop(XcbConnection& x) : x_(x) {}
+X11Desktop::X11Desktop(XcbConnection* x) : x_(x) {}
 
 void X11Desktop::Launch(std::string_view file, std::string_view parameters) {
     if (auto command = OpenCommand(AnsiToUtf8(file), AnsiToUtf8(parameters)))
@@ -38,8 +38,10 @@ void X11Desktop::PlaySound(std::string_view file, bool wait) {
 }
 
 void X11Desktop::Beep() {
-    xcb_bell(x_.Raw(), 0);
-    x_.Flush();
+    if (!x_)
+        return;
+    xcb_bell(x_->Raw(), 0);
+    x_->Flush();
 }
 
 } // namespace kv::x11

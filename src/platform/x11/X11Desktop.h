@@ -1,5 +1,6 @@
 #pragma once
-// Programs, addresses, clipboard, sounds and the bell on an X desktop.
+// Programs, addresses, clipboard, sounds and the bell on an X desktop; on Wayland too, where
+// there is no display to ring (a null connection).
 
 #include "engine/ports/Desktop.h"
 #include "platform/qt/WavPlayer.h"
@@ -9,7 +10,7 @@ namespace kv::x11 {
 
 class X11Desktop final : public Desktop {
 public:
-    explicit X11Desktop(XcbConnection& x);
+    explicit X11Desktop(XcbConnection* x);
 
     void Launch(std::string_view file, std::string_view parameters) override;
     void OpenAddress(std::string_view address) override;
@@ -19,7 +20,7 @@ public:
     void Beep() override;
 
 private:
-    XcbConnection& x_;
+    XcbConnection* x_;
     qt::WavPlayer sound_;
 };
 

@@ -10,7 +10,7 @@ namespace kv::x11 {
 
 X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection)
     : x_(std::move(connection)), input_(*x_), pump_([this] { input_.FlushPending(); }),
-      windows_(*x_, pump_), desktop_(*x_),
+      windows_(*x_, pump_), desktop_(x_.get()),
       remap_(*x_, [this](xcb_keycode_t k) { return input_.Keyboard().Spares().InPool(k); }) {
     input_.Sync().SetWaiter([this](std::chrono::milliseconds ms) { pump_.WaitFor(ms); });
     input_.Keyboard().SetUnremapped(

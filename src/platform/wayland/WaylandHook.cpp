@@ -1,0 +1,78 @@
+#include "platform/wayland/WaylandHook.h"
+
+namespace kv::wayland {
+
+WaylandHook::WaylandHook(SwayIpc& ipc, SwayWindows& windows, WaylandInput& input,
+                         xkb_keymap* layout, SharedBlock& block, std::string devices)
+    : ipc_(ipc), windows_(windows), input_(input), layout_(xkb_keymap_ref(layout)), block_(block),
+      devices_(std::move(devices)) {}
+
+WaylandHook::~WaylandHook() {
+    Uninstall();
+    xkb_keymap_unref(layout_);
+}
+
+bool WaylandHook::Install(HookListener& listener, std::string* error) {
+    if (!ipc_.Connected()) {
+        if (error)
+            *error = "sway's IPC socket is not reachable (SWAYSOCK)";
+        return false;
+    }
+    keysyms_ = std::make_unique<x11::KeyboardLayout>(layout_);
+    hotKeys_ = std::make_unique<SwayHotKeys>(ipc_, LayoutKeysyms(keysyms_.get()));
+    hotKeys_->onHotKey = [this, &listener](int code) {
+        const std::uint16_t caps = CapsLockOn() ? 0x8000 : 0;
+        listener.OnHotKey(static_cast<std::uint16_t>(code | caps), windows_.Foreground());
+    };
+    hotKeys_->onTaken = [&listener](int code) { listener.OnHotKeyTaken(code); };
+    hotKeys_->Refresh(block_);
+    input_.onPlaybackEnd = [this] { block_.SetPlaying(false); };
+
+    // Clicks in a capture are placed where the window in front is: the devices move the
+    // pointer only relatively, and the compositor does not say where it is.
+    auto spot = [this] {
+        evdev::ClickSpot s;
+        s.window = windows_.Rect(windows_.Foreground());
+        return s;
+    };
+    watcher_ = std::make_unique<evdev::EvdevWatcher>(layout_, block_, listener, spot, devices_);
+    std::string why;
+    if (!watcher_->Start(&why)) {
+        watcher_.reset();
+        shortcoming_ = "Keyvane cannot read the keyboard on this Wayland desktop: " + why +
+                       ".  Hot keys work, but Typewords, capture and the abort key do not.";
+    }
+    return true;
+}
+
+void WaylandHook::Uninstall() {
+    watcher_.reset();
+    if (hotKeys_)
+        hotKeys_->UnbindAll();
+    hotKeys_.reset();
+    input_.onPlaybackEnd = {};
+}
+
+void WaylandHook::RefreshHotKeys() {
+    if (hotKeys_)
+        hotKeys_->Refresh(block_);
+}
+
+void WaylandHook::WaitForRelease(std::chrono::milliseconds limit) {
+    // Without the devices the keys held are unknown; the virtual keyboard's own modifiers
+    // are what the clients see during the playback in any case.
+    if (watcher_)
+        watcher_->WaitForRelease(limit);
+}
+
+void WaylandHook::WaitForPlaybackEnd(std::chrono::milliseconds) {
+    // The marker clears the byte as it is sent; one still set belongs to a playback that
+    // sent none, which is given up.
+    block_.SetPlaying(false);
+}
+
+bool WaylandHook::CapsLockOn() {
+    return watcher_ && watcher_->Translator().CapsLockOn();
+}
+
+} // namespace kv::wayland
