@@ -1,0 +1,167 @@
+// Keyvane on sway, end to end: kvn and the keyvane program play into a Qt probe on Wayland
+// through the virtual keyboard and pointer, and the program's hot keys are sway bindings.
+
+#include "wayland/support/SwaySession.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kv::wayland::test {
+namespace {
+
+// The characters a probe reported, as UTF-8 (Enter as "\r").
+std::string TextOf(Client& probe) {
+    std::string text;
+    for (const std::string& line : probe.Lines()) {
+        if (line.rfind("char ", 0) != 0)
+            continue;
+        const char32_t c = static_cast<char32_t>(std::stoul(line.substr(5)));
+        text += QString::fromUcs4(&c, 1).toStdString();
+    }
+    return text;
+}
+
+bool WaitForText(Client& probe, const std::string& expected, std::chrono::milliseconds limit = 5s) {
+    probe.WaitForLine([&](const std::string&) { return TextOf(probe) == expected; }, limit);
+    return TextOf(probe) == expected;
+}
+
+std::vector<std::string> KeyDowns(Client& probe) {
+    std::vector<std::string> keys;
+    for (const std::string& line : probe.Lines())
+        if (line.rfind("key down ", 0) == 0)
+            keys.push_back(line.substr(9));
+    return keys;
+}
+
+// Where the content of the view with this title begins on the layout.
+std::pair<int, int> ContentOrigin(SwaySession& sway, const std::string& title) {
+    std::function<std::optional<std::pair<int, int>>(const QJsonObject&)> find =
+        [&](const QJsonObject& node) -> std::optional<std::pair<int, int>> {
+        if (node.value("name").toString().toStdString() == title) {
+            const QJsonObject r = node.value("rect").toObject();
+            const QJsonObject w = node.value("window_rect").toObject();
+            return std::pair{r.value("x").toInt() + w.value("x").toInt(),
+                             r.value("y").toInt() + w.value("y").toInt()};
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(children).toArray())
+                if (auto found = find(child.toObject()))
+                    return found;
+        return std::nullopt;
+    };
+    const auto tree =
+        QJsonDocument::fromJson(QByteArray::fromStdString(sway.Msg({"-t", "get_tree"})));
+    return find(tree.object()).value_or(std::pair{-1, -1});
+}
+
+int Play(SwaySession& sway, const std::string& text, const std::string& layout = "us") {
+    auto kvn = sway.StartClient({KVN_PATH, "play", text}, {{"XKB_DEFAULT_LAYOUT", layout}});
+    return kvn->WaitExit(10s);
+}
+
+// Every character of every layout arrives exactly: the layout's own, the ones it has only
+// with AltGr, and the ones it lacks, which ride on keys of Keyvane's keymap.
+TEST(WaylandTyping, TextArrivesExactlyUnderUsAndGermanLayouts) {
+    const std::string text = "Hello, World! yz YZ @€ [{|}] ~ñ ß ÄÖÜäöü ¿ÆØ 0123 <>^°";
+    for (const std::string layout : {"us", "de"}) {
+        SwayOptions options;
+        options.layout = layout;
+        SwaySession sway(options);
+        ASSERT_TRUE(sway.Ok()) << sway.Error();
+        auto probe = sway.StartProbe("Typing probe");
+        // "<" and ">" begin tags in macro text: typed here as the characters they are.
+        ASSERT_EQ(Play(sway,
+                       "Hello, World! yz YZ @€ [{|}] ~ñ ß ÄÖÜäöü ¿ÆØ 0123 <ALT:060><ALT:062>^°",
+                       layout),
+                  0);
+        EXPECT_TRUE(WaitForText(*probe, text)) << layout << ": " << TextOf(*probe);
+    }
+}
+
+TEST(WaylandTyping, ChordsAndAClickAtAPosition) {
+    SwaySession sway;
+    ASSERT_TRUE(sway.Ok()) << sway.Error();
+    auto probe = sway.StartProbe("Chord probe");
+    ASSERT_EQ(Play(sway, "<CTRL>a<ALT>f<CTRL><ALT>x<MMS:00300,00250><LCLK>"), 0);
+    ASSERT_GE(probe->WaitForLine([](const std::string& l) { return l.rfind("button up", 0) == 0; }),
+              0);
+    const std::vector<std::string> keys = KeyDowns(*probe);
+    const std::vector<std::string> expected = {"Control_L", "a",     "Alt_L", "f",
+                                               "Control_L", "Alt_L", "x"};
+    EXPECT_EQ(keys, expected);
+    // Qt gives Ctrl+A and Ctrl+Alt+X as control characters, Alt+F as the letter.
+    EXPECT_EQ(TextOf(*probe), "\x01"
+                              "f\x18");
+    // Qt on Wayland knows no window position: the probe reports the point in its window.
+    const auto [left, top] = ContentOrigin(sway, "Chord probe");
+    const std::string click =
+        "button down left " + std::to_string(300 - left) + " " + std::to_string(250 - top);
+    EXPECT_GE(probe->WaitForLine(click, 1s), 0) << "content at " << left << "," << top;
+}
+
+// The program itself: its hot keys are bound in sway and play their macros, a Window-scoped
+// macro beats a GLOBAL one of the same key, <ACTIVATE: finds a window by its title, and the
+// bindings go when Keyvane ends.
+TEST(WaylandProgram, HotKeysScopesAndActivation) {
+    SwaySession sway;
+    ASSERT_TRUE(sway.Ok()) << sway.Error();
+    const std::string home = std::filesystem::path(sway.ConfigFile()).parent_path() / "home";
+    const std::map<std::string, std::string> env = {{"KEYVANE_HOME", home}};
+    ASSERT_EQ(sway.StartClient({KVN_PATH, "new", home + "/KV.KVN"}, env)->WaitExit(10s), 0);
+    auto add = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {KVN_PATH, "add", home + "/KV.KVN"});
+        return sway.StartClient(args, env)->WaitExit(10s);
+    };
+    ASSERT_EQ(add({"-n", "Everywhere", "-k", "Ctrl+Alt+G", "-t", "global"}), 0);
+    ASSERT_EQ(add({"-n", "In A", "-k", "Ctrl+Alt+G", "-s", "window", "--scope-name", "Probe A",
+                   "-t", "scoped"}),
+              0);
+    ASSERT_EQ(add({"-n", "To B", "-k", "Ctrl+Alt+H", "-t", "<ACTIVATE:Probe B>found"}), 0);
+
+    auto a = sway.StartProbe("Probe A");
+    auto b = sway.StartProbe("Probe B");
+    auto keyvane = sway.StartClient({KEYVANE_PATH, "/F" + home + "/KV.KVN"}, env);
+    // No input device can be read here: Keyvane says so once, in a box of its own, and the
+    // hot keys are bound all the same.
+    auto hasView = [&](const std::string& title) {
+        return sway.Msg({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") !=
+               std::string::npos;
+    };
+    for (int i = 0; i < 100 && !hasView("Keyvane"); ++i)
+        keyvane->WaitForLine("never", 100ms);
+    ASSERT_TRUE(hasView("Keyvane"));
+    sway.Msg({"[title=\"^Keyvane$\"] kill"});
+
+    auto press = [&](const char* key) {
+        return sway.Run({"wtype", "-M", "ctrl", "-M", "alt", key, "-m", "alt", "-m", "ctrl"});
+    };
+    sway.Msg({"[title=\"^Probe A$\"] focus"});
+    ASSERT_EQ(press("g"), 0);
+    EXPECT_TRUE(WaitForText(*a, "scoped")) << TextOf(*a);
+    sway.Msg({"[title=\"^Probe B$\"] focus"});
+    ASSERT_EQ(press("g"), 0);
+    EXPECT_TRUE(WaitForText(*b, "global")) << TextOf(*b);
+    sway.Msg({"[title=\"^Probe A$\"] focus"});
+    ASSERT_EQ(press("h"), 0);
+    EXPECT_TRUE(WaitForText(*b, "globalfound")) << TextOf(*b);
+    EXPECT_EQ(TextOf(*a), "scoped");
+
+    keyvane->Stop();
+    sway.Msg({"[title=\"^Probe A$\"] focus"});
+    // Unbound: the key reaches the window as it is. wtype's keyboard is new to the probe,
+    // which takes a moment to attach to it: the key waits for that.
+    ASSERT_EQ(
+        sway.Run({"wtype", "-s", "300", "-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}),
+        0);
+    EXPECT_GE(a->WaitForLine("key down g", 2s), 0);
+}
+
+} // namespace
+} // namespace kv::wayland::test
