@@ -7,6 +7,7 @@
 //   keyvane_typing_bench QT_PROBE XLIB_PROBE [RUNS]
 
 #include "bench/support/BenchProbe.h"
+#include "bench/typing/BenchTexts.h"
 #include "e2e/support/Session.h"
 #include "engine/core/Ansi.h"
 #include "engine/core/Settings.h"
@@ -33,64 +34,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace kv::bench;
 using kv::bench::Clock;
 using kv::bench::WaitUntil;
-
-// `count` characters (a line break counts as one) of letters, digits, punctuation, shifted
-// characters and blanks, with `breaks` line breaks spread out, the same every run.
-std::vector<std::string> AsciiText(std::size_t count, std::size_t breaks, bool lettersOnly) {
-    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const std::string digits = "0123456789";
-    const std::string punctuation = "!\"#$%&'()*+,-./:;=>?@[\\]^_`{|}~";
-    std::mt19937 random(20240601);
-    auto pick = [&](const std::string& from) {
-        return std::string(1, from[random() % from.size()]);
-    };
-    std::vector<std::string> chars;
-    while (chars.size() < count) {
-        auto roll = random() % 100;
-        if (lettersOnly || roll < 60)
-            chars.push_back(pick(letters));
-        else if (roll < 70)
-            chars.push_back(pick(digits));
-        else if (roll < 85)
-            chars.push_back(pick(punctuation));
-        else
-            chars.push_back(" ");
-    }
-    for (std::size_t i = 1; i <= breaks; ++i)
-        chars[i * count / (breaks + 1)] = "\n";
-    return chars;
-}
-
-// Puts `count` of `extra` into the text, spread out, never over a line break.
-std::vector<std::string> Sprinkle(std::vector<std::string> chars,
-                                  const std::vector<std::string>& extra, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t at = (i * 2 + 1) * chars.size() / (count * 2);
-        if (chars[at] == "\n")
-            ++at;
-        chars[at] = extra[i % extra.size()];
-    }
-    return chars;
-}
-
-struct BenchText {
-    std::string name;
-    std::vector<std::string> chars;
-    bool withXdotool; // the short texts only measure what one character outside costs
-};
-
-std::vector<BenchText> BenchTexts() {
-    // Every accented letter Windows-1252 has in common use, and the euro sign.
-    const std::vector<std::string> outside = {"ß", "à", "ç", "é", "ñ", "ü", "€"};
-    return {
-        {"ascii", AsciiText(5000, 100, false), true},
-        {"mixed", Sprinkle(AsciiText(5000, 100, false), outside, 54), true},
-        {"letters", AsciiText(2000, 0, true), false},
-        {"letters+50 é", Sprinkle(AsciiText(2000, 0, true), {"é"}, 50), false},
-    };
-}
 
 struct Result {
     std::string method;
@@ -180,13 +126,6 @@ void PlayThroughKeyvane(kv::x11::X11Platform& p, const std::string& ansi) {
     p.EndPlayback();
 }
 
-std::string Join(const std::vector<std::string>& chars, const std::string& lineBreak) {
-    std::string s;
-    for (const std::string& c : chars)
-        s += c == "\n" ? lineBreak : c;
-    return s;
-}
-
 std::size_t Outside(const std::vector<std::string>& chars) {
     return static_cast<std::size_t>(std::count_if(
         chars.begin(), chars.end(), [](const std::string& c) { return c.size() > 1; }));
@@ -250,7 +189,7 @@ int main(int argc, char** argv) {
                     keyvane.Add(Measure(platform, probePath, "keyvane", expected, text.chars.size(),
                                         [&] { PlayThroughKeyvane(platform, macro); }));
                 }
-                if (text.withXdotool) {
+                if (text.withPeer) {
                     for (int i = 0; i < runs; ++i) {
                         xdotool.Add(Measure(platform, probePath, "xdotool --delay 0", expected,
                                             text.chars.size(), [&] {
@@ -273,12 +212,12 @@ int main(int argc, char** argv) {
                         std::printf("    first difference %s\n", m.firstDifference.c_str());
                 };
                 row("keyvane", keyvane, 0);
-                if (text.withXdotool)
+                if (text.withPeer)
                     row("xdotool --delay 0", xdotool,
                         xdotool.best > 0 ? keyvane.best / xdotool.best : 0);
                 if (text.name == "letters")
                     lettersTime[probeName] = keyvane.best;
-                else if (!text.withXdotool && lettersTime.count(probeName))
+                else if (!text.withPeer && lettersTime.count(probeName))
                     std::printf("    one character outside the layout costs %.3f ms\n",
                                 (keyvane.best - lettersTime[probeName]) * 1000.0 /
                                     static_cast<double>(Outside(text.chars)));
