@@ -59,11 +59,11 @@ Result Measure(SwaySession& sway, const std::vector<std::string>& command,
     auto last = Clock::now();
     while (r.received < chars.size()) {
         const std::size_t before = r.received;
-        probe->WaitForLine([](const std::string&) { return true; }, 3s, probe->Lines().size());
-        read();
-        if (r.received == before)
+        if (probe->WaitForLine([](const std::string&) { return true; }, 3s, seen) < 0)
             break;
-        last = Clock::now();
+        read();
+        if (r.received != before)
+            last = Clock::now();
     }
     typist->WaitExit(10s);
     r.seconds = std::chrono::duration<double>(last - start).count();
