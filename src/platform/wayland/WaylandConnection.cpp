@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandConnection.h"
 
 #include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
 #include <wayland-client.h>
@@ -108,6 +109,10 @@ WaylandConnection::~WaylandConnection() {
         zwp_virtual_keyboard_manager_v1_destroy(keyboards_);
     if (pointers_)
         zwlr_virtual_pointer_manager_v1_destroy(pointers_);
+    if (toplevels_) {
+        zwlr_foreign_toplevel_manager_v1_stop(toplevels_);
+        wl_proxy_destroy(reinterpret_cast<wl_proxy*>(toplevels_));
+    }
     if (seat_)
         wl_seat_destroy(seat_);
     if (registry_)
@@ -127,6 +132,9 @@ void WaylandConnection::OnGlobal(wl_registry* registry, std::uint32_t name, cons
     } else if (i == zwlr_virtual_pointer_manager_v1_interface.name) {
         pointers_ = static_cast<zwlr_virtual_pointer_manager_v1*>(wl_registry_bind(
             registry, name, &zwlr_virtual_pointer_manager_v1_interface, std::min(version, 2U)));
+    } else if (i == zwlr_foreign_toplevel_manager_v1_interface.name) {
+        toplevelsName_ = name;
+        toplevelsVersion_ = std::min(version, 3U);
     } else if (i == wl_output_interface.name) {
         Output o;
         o.name = name;
@@ -135,6 +143,14 @@ void WaylandConnection::OnGlobal(wl_registry* registry, std::uint32_t name, cons
         outputs_.push_back(o);
         wl_output_add_listener(o.output, &kOutputListener, this);
     }
+}
+
+zwlr_foreign_toplevel_manager_v1* WaylandConnection::BindToplevelManager() {
+    if (!toplevelsName_ || toplevels_)
+        return nullptr;
+    toplevels_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(wl_registry_bind(
+        registry_, toplevelsName_, &zwlr_foreign_toplevel_manager_v1_interface, toplevelsVersion_));
+    return toplevels_;
 }
 
 void WaylandConnection::OnGlobalRemove(std::uint32_t name) {

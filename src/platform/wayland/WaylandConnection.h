@@ -14,6 +14,7 @@ struct wl_seat;
 struct wl_output;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_virtual_pointer_manager_v1;
+struct zwlr_foreign_toplevel_manager_v1;
 class QSocketNotifier;
 
 namespace kv::wayland {
@@ -41,6 +42,11 @@ public:
     wl_seat* Seat() const { return seat_; }
     zwp_virtual_keyboard_manager_v1* KeyboardManager() const { return keyboards_; }
     zwlr_virtual_pointer_manager_v1* PointerManager() const { return pointers_; }
+    // Whether the compositor lists every client's windows (the foreign toplevel protocol).
+    bool OffersToplevels() const { return toplevelsName_ != 0; }
+    // Binds that list for its one user, who must set its listener before the next dispatch
+    // (the windows are told at once); nullptr when it is not offered or bound already.
+    zwlr_foreign_toplevel_manager_v1* BindToplevelManager();
 
     LayoutBox Layout() const;
 
@@ -71,6 +77,9 @@ private:
     wl_seat* seat_ = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboards_ = nullptr;
     zwlr_virtual_pointer_manager_v1* pointers_ = nullptr;
+    zwlr_foreign_toplevel_manager_v1* toplevels_ = nullptr;
+    std::uint32_t toplevelsName_ = 0;
+    std::uint32_t toplevelsVersion_ = 0;
     std::vector<Output> outputs_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

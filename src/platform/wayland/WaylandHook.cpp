@@ -2,8 +2,8 @@
 
 namespace kv::wayland {
 
-WaylandHook::WaylandHook(SwayIpc& ipc, SwayWindows& windows, WaylandInput& input,
-                         xkb_keymap* layout, SharedBlock& block, std::string devices)
+WaylandHook::WaylandHook(SwayIpc* ipc, Windows& windows, WaylandInput& input, xkb_keymap* layout,
+                         SharedBlock& block, std::string devices)
     : ipc_(ipc), windows_(windows), input_(input), layout_(xkb_keymap_ref(layout)), block_(block),
       devices_(std::move(devices)) {}
 
@@ -13,19 +13,16 @@ WaylandHook::~WaylandHook() {
 }
 
 bool WaylandHook::Install(HookListener& listener, std::string* error) {
-    if (!ipc_.Connected()) {
-        if (error)
-            *error = "sway's IPC socket is not reachable (SWAYSOCK)";
-        return false;
+    if (ipc_ && ipc_->Connected()) {
+        keysyms_ = std::make_unique<x11::KeyboardLayout>(layout_);
+        hotKeys_ = std::make_unique<SwayHotKeys>(*ipc_, LayoutKeysyms(keysyms_.get()));
+        hotKeys_->onHotKey = [this, &listener](int code) {
+            const std::uint16_t caps = CapsLockOn() ? 0x8000 : 0;
+            listener.OnHotKey(static_cast<std::uint16_t>(code | caps), windows_.Foreground());
+        };
+        hotKeys_->onTaken = [&listener](int code) { listener.OnHotKeyTaken(code); };
+        hotKeys_->Refresh(block_);
     }
-    keysyms_ = std::make_unique<x11::KeyboardLayout>(layout_);
-    hotKeys_ = std::make_unique<SwayHotKeys>(ipc_, LayoutKeysyms(keysyms_.get()));
-    hotKeys_->onHotKey = [this, &listener](int code) {
-        const std::uint16_t caps = CapsLockOn() ? 0x8000 : 0;
-        listener.OnHotKey(static_cast<std::uint16_t>(code | caps), windows_.Foreground());
-    };
-    hotKeys_->onTaken = [&listener](int code) { listener.OnHotKeyTaken(code); };
-    hotKeys_->Refresh(block_);
     input_.onPlaybackEnd = [this] { block_.SetPlaying(false); };
 
     // Clicks in a capture are placed where the window in front is: the devices move the
@@ -37,11 +34,22 @@ bool WaylandHook::Install(HookListener& listener, std::string* error) {
     };
     watcher_ = std::make_unique<evdev::EvdevWatcher>(layout_, block_, listener, spot, devices_);
     std::string why;
-    if (!watcher_->Start(&why)) {
+    const bool reading = watcher_->Start(&why);
+    if (!reading)
         watcher_.reset();
+    if (!hotKeys_ && !reading) {
+        if (error)
+            *error = "this Wayland desktop binds no hot key for other programs (it is not sway) "
+                     "and " +
+                     why;
+        return false;
+    }
+    if (!hotKeys_)
+        shortcoming_ = "Keyvane cannot bind hot keys on this Wayland desktop: only sway lets a "
+                       "program bind them.  Typewords and timed macros work.";
+    else if (!reading)
         shortcoming_ = "Keyvane cannot read the keyboard on this Wayland desktop: " + why +
                        ".  Hot keys work, but Typewords, capture and the abort key do not.";
-    }
     return true;
 }
 

@@ -13,7 +13,6 @@
 #include "engine/ports/Hook.h"
 #include "platform/evdev/EvdevWatcher.h"
 #include "platform/wayland/SwayHotKeys.h"
-#include "platform/wayland/SwayWindows.h"
 #include "platform/wayland/WaylandInput.h"
 
 #include <memory>
@@ -24,8 +23,9 @@ namespace kv::wayland {
 class WaylandHook final : public Hook {
 public:
     // `layout` is the user's keyboard layout (a reference is taken); `devices` where the
-    // input devices are.
-    WaylandHook(SwayIpc& ipc, SwayWindows& windows, WaylandInput& input, xkb_keymap* layout,
+    // input devices are; `ipc` nullptr on a compositor other than sway, where no hot key can
+    // be bound.
+    WaylandHook(SwayIpc* ipc, Windows& windows, WaylandInput& input, xkb_keymap* layout,
                 SharedBlock& block, std::string devices = "/dev/input");
     ~WaylandHook() override;
 
@@ -40,8 +40,8 @@ public:
     SwayHotKeys* HotKeys() { return hotKeys_.get(); }
 
 private:
-    SwayIpc& ipc_;
-    SwayWindows& windows_;
+    SwayIpc* ipc_;
+    Windows& windows_;
     WaylandInput& input_;
     xkb_keymap* layout_;
     SharedBlock& block_;

@@ -1,5 +1,7 @@
 #include "platform/wayland/WaylandPlatform.h"
 
+#include "platform/wayland/SwayWindows.h"
+#include "platform/wayland/ToplevelWindows.h"
 #include "platform/wayland/UserLayout.h"
 #include "platform/wayland/WaylandHook.h"
 
@@ -23,8 +25,12 @@ public:
 WaylandPlatform::WaylandPlatform(std::unique_ptr<WaylandConnection> connection,
                                  std::unique_ptr<SwayIpc> ipc, xkb_keymap* layout)
     : connection_(std::move(connection)), ipc_(std::move(ipc)), layout_(xkb_keymap_ref(layout)),
-      input_(*connection_, layout_), pump_([this] { input_.FlushPending(); }),
-      windows_(*ipc_, pump_), desktop_(nullptr) {}
+      input_(*connection_, layout_), pump_([this] { input_.FlushPending(); }), desktop_(nullptr) {
+    if (ipc_)
+        windows_ = std::make_unique<SwayWindows>(*ipc_, pump_);
+    else
+        windows_ = std::make_unique<ToplevelWindows>(*connection_, pump_);
+}
 
 WaylandPlatform::~WaylandPlatform() {
     xkb_keymap_unref(layout_);
@@ -32,7 +38,7 @@ WaylandPlatform::~WaylandPlatform() {
 
 std::unique_ptr<Hook> WaylandPlatform::MakeHook(SharedBlock& block) {
     const char* devices = std::getenv("KEYVANE_INPUT_DEVICES");
-    return std::make_unique<WaylandHook>(*ipc_, windows_, input_, layout_, block,
+    return std::make_unique<WaylandHook>(ipc_.get(), *windows_, input_, layout_, block,
                                          devices && *devices ? devices : "/dev/input");
 }
 
@@ -54,16 +60,24 @@ std::unique_ptr<WaylandPlatform> OpenPlatform(std::string* error) {
     auto connection = std::make_unique<WaylandConnection>();
     if (!connection->Error().empty())
         return fail(connection->Error());
+    // Without sway the windows come from the foreign toplevel protocol, and the hook says
+    // that hot keys cannot be bound.
     auto ipc = std::make_unique<SwayIpc>();
     std::string why;
-    if (!ipc->Connect({}, &why))
-        return fail("Keyvane needs sway's IPC on Wayland for windows and hot keys: " + why);
+    if (!ipc->Connect({}, &why)) {
+        ipc.reset();
+        if (!connection->OffersToplevels())
+            return fail("Keyvane cannot see the windows of this Wayland desktop: sway's IPC is "
+                        "not reachable (" +
+                        why + ") and the compositor offers no foreign toplevel list");
+    }
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context)
         return fail("xkbcommon cannot start");
     std::optional<LayoutName> layout;
-    if (const auto description = ActiveLayoutDescription(*ipc))
-        layout = LayoutOfDescription(*description);
+    if (ipc)
+        if (const auto description = ActiveLayoutDescription(*ipc))
+            layout = LayoutOfDescription(*description);
     xkb_keymap* keymap = UserKeymap(context, layout);
     xkb_context_unref(context);
     if (!keymap)
