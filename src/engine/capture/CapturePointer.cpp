@@ -9,6 +9,10 @@ namespace kv {
 
 CaptureWriter::Spot CaptureWriter::SpotOf(const CapturedInput& in) const {
     Spot s{.x = in.x, .y = in.y};
+    if (!in.placed) {
+        s.move = pointerAt_; // wherever the pointer is: nothing to write
+        return s;
+    }
     if (!options_.relativeToScreen && in.window) {
         s.window = in.window;
         s.move = MoveTag(true, in.x - in.window->left, in.y - in.window->top);

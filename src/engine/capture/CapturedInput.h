@@ -29,6 +29,9 @@ struct CapturedInput {
     // The pointer, in the X screen's own coordinates (all monitors together).
     int x = 0;
     int y = 0;
+    // False where the desktop does not say where the pointer is (Wayland, read from the
+    // input devices): the click is recorded where it happens, with no move before it.
+    bool placed = true;
     // Wheel notches: positive forward, negative backward.
     int notches = 0;
     // When it happened, in milliseconds from any fixed origin.

@@ -304,11 +304,14 @@ void KeyTranslator::CaptureKey(xkb_keycode_t keycode, std::uint8_t vk, bool pres
 }
 
 void KeyTranslator::PlaceAt(CapturedInput& in) const {
-    if (!spot_)
+    if (!spot_) {
+        in.placed = false;
         return;
+    }
     ClickSpot s = spot_();
     in.x = s.x;
     in.y = s.y;
+    in.placed = s.placed;
     // Positions measured from the window in front need its frame at this moment.
     if (!block_.CaptureRelativeToScreen())
         in.window = s.window;

@@ -29,13 +29,14 @@ namespace kv::evdev {
 struct ClickSpot {
     int x = 0;
     int y = 0;
+    bool placed = true;               // false: x and y are unknown
     std::optional<WindowRect> window; // the frame of the window in front
 };
 
 class KeyTranslator {
 public:
     // Asked at each click while a capture runs. The devices give only relative motion, so
-    // without it a click is reported at 0,0 with no window.
+    // without it a click is reported with no place and no window.
     using SpotOfClick = std::function<ClickSpot()>;
 
     // `keymap` is the user's layout (the compositor's keymap); takes its own reference.

@@ -25,10 +25,11 @@ bool WaylandHook::Install(HookListener& listener, std::string* error) {
     }
     input_.onPlaybackEnd = [this] { block_.SetPlaying(false); };
 
-    // Clicks in a capture are placed where the window in front is: the devices move the
-    // pointer only relatively, and the compositor does not say where it is.
+    // The devices move the pointer only relatively and the compositor does not say where it
+    // is: a capture's clicks are recorded where they happen, in the window in front.
     auto spot = [this] {
         evdev::ClickSpot s;
+        s.placed = false;
         s.window = windows_.Rect(windows_.Foreground());
         return s;
     };

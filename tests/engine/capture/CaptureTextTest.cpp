@@ -235,6 +235,15 @@ TEST(CaptureWriter, GivesTextAsItBecomesFinal) {
     EXPECT_EQ(out, expected);
 }
 
+// Where the desktop hides the pointer's position, clicks are written without a move, and a
+// double click is still one.
+TEST(CaptureWriter, ClicksOfUnknownPlaceMoveNothing) {
+    Inputs in = T(kClick + kClick + "down 41;up 41;" + kClick, WindowRect{10, 20, 110, 220});
+    for (CapturedInput& i : in)
+        i.placed = false;
+    EXPECT_EQ(CaptureToText(in, Options("w")), "<LDCLK>a<LCLK>");
+}
+
 TEST(CaptureWriter, SpeedTags) {
     EXPECT_EQ(SpeedTag(1), "<SPEED:00001>");
     EXPECT_EQ(SpeedTag(2), "<SPEED:00002>");

@@ -77,7 +77,7 @@ std::string Translate(const Case& c, LogListener& listener) {
     OwnedSharedBlock block;
     if (c.setup)
         c.setup(block);
-    const ClickSpot spot{5, 6, WindowRect{1, 2, 30, 40}};
+    const ClickSpot spot{5, 6, true, WindowRect{1, 2, 30, 40}};
     KeyTranslator translator(map.keymap, block, listener, [&] { return spot; });
     for (const input_event& e : Events(c.script))
         translator.OnEvent(e);
