@@ -183,8 +183,9 @@ bool SwayIpc::Connect(const std::string& socketPath, std::string* error) {
     const auto deadline = Clock::now() + kReplyLimit;
     std::uint32_t type = 0;
     std::string reply;
-    const std::string subscribe = Encode(static_cast<std::uint32_t>(SwayRequest::Subscribe),
-                                         R"(["window","binding","workspace","mode","shutdown"])");
+    const std::string subscribe =
+        Encode(static_cast<std::uint32_t>(SwayRequest::Subscribe),
+               R"(["window","binding","workspace","mode","shutdown","input"])");
     if (!SendAll(eventFd_, subscribe, deadline) ||
         !ReceiveMessage(eventFd_, deadline, &type, &reply) ||
         type != static_cast<std::uint32_t>(SwayRequest::Subscribe) ||

@@ -27,6 +27,7 @@ enum class SwayRequest : std::uint32_t {
     GetVersion = 7,
     GetConfig = 9,
     GetBindingState = 12,
+    GetInputs = 100,
 };
 
 // Event types without the high bit that marks an event.
@@ -36,6 +37,7 @@ enum class SwayEvent : std::uint32_t {
     Window = 3,
     Binding = 5,
     Shutdown = 6,
+    Input = 21,
 };
 
 // One command's outcome in a run_command reply.

@@ -28,8 +28,7 @@ std::optional<LayoutName> LayoutOfDescription(const std::string& description) {
 }
 
 std::optional<std::string> ActiveLayoutDescription(SwayIpc& ipc) {
-    constexpr auto kGetInputs = static_cast<SwayRequest>(100);
-    const auto reply = ipc.Request(kGetInputs, "");
+    const auto reply = ipc.Request(SwayRequest::GetInputs, "");
     if (!reply || !reply->isArray())
         return std::nullopt;
     for (const QJsonValue& input : reply->array()) {
@@ -43,6 +42,17 @@ std::optional<std::string> ActiveLayoutDescription(SwayIpc& ipc) {
     return std::nullopt;
 }
 
+std::optional<std::string> LayoutChangeOf(const QJsonObject& event) {
+    const QString change = event.value("change").toString();
+    if (change != QLatin1String("xkb_layout") && change != QLatin1String("xkb_keymap"))
+        return std::nullopt;
+    const QJsonObject input = event.value("input").toObject();
+    const QString active = input.value("xkb_active_layout_name").toString();
+    if (input.value("type").toString() != QLatin1String("keyboard") || active.isEmpty())
+        return std::nullopt;
+    return active.toStdString();
+}
+
 xkb_keymap* UserKeymap(xkb_context* context, const std::optional<LayoutName>& layout) {
     if (layout) {
         const xkb_rule_names names{nullptr, nullptr, layout->layout.c_str(),
@@ -53,6 +63,23 @@ xkb_keymap* UserKeymap(xkb_context* context, const std::optional<LayoutName>& la
     }
     // Empty names: xkbcommon fills them from XKB_DEFAULT_LAYOUT and the rest, then "us".
     return xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+}
+
+} // namespace kv::wayland
+
+namespace kv::wayland {
+
+xkb_keymap* KeymapOfLayoutChange(const QJsonObject& event) {
+    const auto description = LayoutChangeOf(event);
+    const auto layout = description ? LayoutOfDescription(*description) : std::nullopt;
+    if (!layout)
+        return nullptr;
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!context)
+        return nullptr;
+    xkb_keymap* keymap = UserKeymap(context, layout);
+    xkb_context_unref(context);
+    return keymap;
 }
 
 } // namespace kv::wayland

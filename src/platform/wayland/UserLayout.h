@@ -6,6 +6,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <QJsonObject>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,13 @@ std::optional<LayoutName> LayoutOfDescription(const std::string& description);
 
 // The active layout of the first keyboard sway lists; nullopt when it lists none.
 std::optional<std::string> ActiveLayoutDescription(SwayIpc& ipc);
+
+// The layout a keyboard switched to, from sway's input event; nullopt for other changes.
+std::optional<std::string> LayoutChangeOf(const QJsonObject& event);
+
+// The keymap a keyboard switched to, from sway's input event; nullptr for other changes and
+// layouts the registry does not know. The caller owns the reference.
+xkb_keymap* KeymapOfLayoutChange(const QJsonObject& event);
 
 // The keymap of that layout (one group), or of the environment's defaults; never nullptr
 // unless xkbcommon has no keymaps at all. The caller owns the reference.

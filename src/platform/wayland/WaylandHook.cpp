@@ -1,5 +1,9 @@
 #include "platform/wayland/WaylandHook.h"
 
+#include "platform/wayland/UserLayout.h"
+
+#include <utility>
+
 namespace kv::wayland {
 
 WaylandHook::WaylandHook(SwayIpc* ipc, Windows& windows, WaylandInput& input, xkb_keymap* layout,
@@ -12,6 +16,26 @@ WaylandHook::~WaylandHook() {
     xkb_keymap_unref(layout_);
 }
 
+void WaylandHook::FollowLayouts() {
+    // Typed characters and the keys hot keys are bound by follow the user's layout switches.
+    layoutListener_ = ipc_->AddListener([this](SwayEvent kind, const QJsonObject& event) {
+        if (kind != SwayEvent::Input)
+            return;
+        xkb_keymap* keymap = KeymapOfLayoutChange(event);
+        if (!keymap)
+            return;
+        xkb_keymap_unref(layout_);
+        layout_ = keymap;
+        if (watcher_)
+            watcher_->Translator().SetKeymap(layout_);
+        if (hotKeys_) {
+            keysyms_ = std::make_unique<x11::KeyboardLayout>(layout_);
+            hotKeys_->SetKeysyms(LayoutKeysyms(keysyms_.get()));
+            hotKeys_->Refresh(block_);
+        }
+    });
+}
+
 bool WaylandHook::Install(HookListener& listener, std::string* error) {
     if (ipc_ && ipc_->Connected()) {
         keysyms_ = std::make_unique<x11::KeyboardLayout>(layout_);
@@ -22,6 +46,7 @@ bool WaylandHook::Install(HookListener& listener, std::string* error) {
         };
         hotKeys_->onTaken = [&listener](int code) { listener.OnHotKeyTaken(code); };
         hotKeys_->Refresh(block_);
+        FollowLayouts();
     }
     input_.onPlaybackEnd = [this] { block_.SetPlaying(false); };
 
@@ -55,6 +80,8 @@ bool WaylandHook::Install(HookListener& listener, std::string* error) {
 }
 
 void WaylandHook::Uninstall() {
+    if (layoutListener_)
+        ipc_->RemoveListener(std::exchange(layoutListener_, 0));
     watcher_.reset();
     if (hotKeys_)
         hotKeys_->UnbindAll();

@@ -40,6 +40,8 @@ public:
     SwayHotKeys* HotKeys() { return hotKeys_.get(); }
 
 private:
+    void FollowLayouts();
+
     SwayIpc* ipc_;
     Windows& windows_;
     WaylandInput& input_;
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<SwayHotKeys> hotKeys_;
     std::unique_ptr<evdev::EvdevWatcher> watcher_;
     std::string shortcoming_;
+    std::size_t layoutListener_ = 0;
 };
 
 } // namespace kv::wayland

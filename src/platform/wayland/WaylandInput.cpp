@@ -44,7 +44,7 @@ int KeymapFile(const std::string& text) {
 } // namespace
 
 WaylandInput::WaylandInput(WaylandConnection& connection, xkb_keymap* layout)
-    : connection_(connection), keymap_(layout) {
+    : connection_(connection), keymap_(std::make_unique<VirtualKeymap>(layout)) {
     if (!connection_.Error().empty())
         return;
     keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
@@ -76,6 +76,15 @@ WaylandInput::~WaylandInput() {
     xkb_state_unref(state_);
 }
 
+void WaylandInput::SetLayout(xkb_keymap* layout) {
+    if (!Ok())
+        return;
+    FlushPending();
+    keymap_ = std::make_unique<VirtualKeymap>(layout);
+    Upload({});
+    connection_.Flush();
+}
+
 std::uint32_t WaylandInput::Now() const {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - start_)
@@ -83,21 +92,21 @@ std::uint32_t WaylandInput::Now() const {
 }
 
 bool WaylandInput::Upload(const std::vector<xkb_keysym_t>& extras) {
-    if (!keymap_.Place(extras))
+    if (!keymap_->Place(extras))
         return false;
-    const int fd = KeymapFile(keymap_.Text());
+    const int fd = KeymapFile(keymap_->Text());
     if (fd < 0)
         return false;
     zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
-                                   static_cast<std::uint32_t>(keymap_.Text().size() + 1));
+                                   static_cast<std::uint32_t>(keymap_->Text().size() + 1));
     ::close(fd);
     ++uploads_;
-    layout_ = std::make_unique<x11::KeyboardLayout>(keymap_.Keymap(), keymap_.PlacedKeys());
+    layout_ = std::make_unique<x11::KeyboardLayout>(keymap_->Keymap(), keymap_->PlacedKeys());
     // The keys still held go on in the new keymap, and so does the lock state.
     const xkb_mod_mask_t locked =
         state_ ? xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED) : 0;
     xkb_state_unref(state_);
-    state_ = xkb_state_new(keymap_.Keymap());
+    state_ = xkb_state_new(keymap_->Keymap());
     for (xkb_keycode_t k : down_)
         xkb_state_update_key(state_, k, XKB_KEY_DOWN);
     xkb_state_update_mask(state_, xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED), 0,
@@ -141,14 +150,14 @@ void WaylandInput::SendKey(xkb_keycode_t keycode, bool down) {
 }
 
 xkb_keycode_t WaylandInput::ExtraKey(xkb_keysym_t sym) {
-    if (const xkb_keycode_t k = keymap_.KeyOf(sym))
+    if (const xkb_keycode_t k = keymap_->KeyOf(sym))
         return k;
     // The newest first: when the keys run out, the oldest placed keysyms give way.
     std::vector<xkb_keysym_t> extras = {sym};
-    for (const auto& [placed, key] : keymap_.Placed())
+    for (const auto& [placed, key] : keymap_->Placed())
         extras.push_back(placed);
     Upload(extras);
-    return keymap_.KeyOf(sym);
+    return keymap_->KeyOf(sym);
 }
 
 xkb_keycode_t WaylandInput::Resolve(std::uint8_t v) {
@@ -274,13 +283,13 @@ void WaylandInput::PrepareToType(std::string_view characters) {
             continue;
         if (const xkb_keysym_t sym = xkb_utf32_to_keysym(u)) {
             needed.push_back(sym);
-            missing = missing || keymap_.KeyOf(sym) == 0;
+            missing = missing || keymap_->KeyOf(sym) == 0;
         }
     }
     // A keymap the clients already have serves again; a new one costs each client a compile.
     if (!missing)
         return;
-    for (const auto& [placed, key] : keymap_.Placed())
+    for (const auto& [placed, key] : keymap_->Placed())
         if (std::find(needed.begin(), needed.end(), placed) == needed.end())
             needed.push_back(placed);
     Upload(needed);
@@ -292,7 +301,7 @@ void WaylandInput::TypeChar(char32_t u) {
     if (sym == 0)
         return;
     FlushPending();
-    xkb_keycode_t key = keymap_.KeyOf(sym);
+    xkb_keycode_t key = keymap_->KeyOf(sym);
     xkb_mod_mask_t levelMods = 0;
     bool onLayout = false;
     if (!key) {
@@ -300,13 +309,13 @@ void WaylandInput::TypeChar(char32_t u) {
             // The layout's own key, with exactly the modifiers of the level that has it.
             const xkb_layout_index_t group = xkb_state_key_get_layout(state_, found->keycode);
             const xkb_level_index_t levels =
-                xkb_keymap_num_levels_for_key(keymap_.Keymap(), found->keycode, group);
+                xkb_keymap_num_levels_for_key(keymap_->Keymap(), found->keycode, group);
             for (xkb_level_index_t level = 0; level < levels && !onLayout; ++level) {
                 const xkb_keysym_t* syms = nullptr;
-                if (xkb_keymap_key_get_syms_by_level(keymap_.Keymap(), found->keycode, group, level,
-                                                     &syms) == 1 &&
+                if (xkb_keymap_key_get_syms_by_level(keymap_->Keymap(), found->keycode, group,
+                                                     level, &syms) == 1 &&
                     syms[0] == sym &&
-                    xkb_keymap_key_get_mods_for_level(keymap_.Keymap(), found->keycode, group,
+                    xkb_keymap_key_get_mods_for_level(keymap_->Keymap(), found->keycode, group,
                                                       level, &levelMods, 1) > 0) {
                     key = found->keycode;
                     onLayout = true;
@@ -326,7 +335,7 @@ void WaylandInput::TypeChar(char32_t u) {
     const xkb_mod_mask_t depressed = xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED);
     xkb_mod_mask_t kept = 0;
     for (const char* name : kShortcutMods)
-        if (xkb_mod_index_t i = xkb_keymap_mod_get_index(keymap_.Keymap(), name);
+        if (xkb_mod_index_t i = xkb_keymap_mod_get_index(keymap_->Keymap(), name);
             i != XKB_MOD_INVALID)
             kept |= depressed & (1U << i);
     // Caps Lock must not turn the character's case: nothing is locked for it.

@@ -43,6 +43,10 @@ public:
     ScreenSize Screen() override;
     void PrepareToType(std::string_view characters) override;
 
+    // The user switched to another layout: the keyboard takes it on from the next key (keys
+    // held stay held).
+    void SetLayout(xkb_keymap* layout);
+
     // Sends the Ctrl and Alt presses held back so far.
     void FlushPending();
     // The playback is over: what was sent is flushed.
@@ -79,7 +83,7 @@ private:
     void Frame();
 
     WaylandConnection& connection_;
-    VirtualKeymap keymap_;
+    std::unique_ptr<VirtualKeymap> keymap_;
     std::unique_ptr<x11::KeyboardLayout> layout_;
     xkb_state* state_ = nullptr;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;

@@ -26,13 +26,27 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WaylandConnection> connection,
                                  std::unique_ptr<SwayIpc> ipc, xkb_keymap* layout)
     : connection_(std::move(connection)), ipc_(std::move(ipc)), layout_(xkb_keymap_ref(layout)),
       input_(*connection_, layout_), pump_([this] { input_.FlushPending(); }), desktop_(nullptr) {
-    if (ipc_)
-        windows_ = std::make_unique<SwayWindows>(*ipc_, pump_);
-    else
+    if (!ipc_) {
         windows_ = std::make_unique<ToplevelWindows>(*connection_, pump_);
+        return;
+    }
+    windows_ = std::make_unique<SwayWindows>(*ipc_, pump_);
+    // The user switches layouts: Keyvane's keyboard follows, so that its keys mean what the
+    // user's do (the hook follows on its own).
+    layoutListener_ = ipc_->AddListener([this](SwayEvent kind, const QJsonObject& event) {
+        if (kind != SwayEvent::Input)
+            return;
+        if (xkb_keymap* keymap = KeymapOfLayoutChange(event)) {
+            input_.SetLayout(keymap);
+            xkb_keymap_unref(layout_);
+            layout_ = keymap;
+        }
+    });
 }
 
 WaylandPlatform::~WaylandPlatform() {
+    if (ipc_)
+        ipc_->RemoveListener(layoutListener_);
     xkb_keymap_unref(layout_);
 }
 

@@ -49,6 +49,7 @@ private:
     qt::QtEventPump pump_;
     std::unique_ptr<Windows> windows_;
     x11::X11Desktop desktop_;
+    std::size_t layoutListener_ = 0;
 };
 
 // Opens the back end on $WAYLAND_DISPLAY and $SWAYSOCK; nullptr with a message in `error`
