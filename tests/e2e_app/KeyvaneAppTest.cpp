@@ -197,6 +197,24 @@ TEST_F(KeyvaneApp, APrefixTypewordFiresOnItsLastCharacter) {
     EXPECT_EQ(std::count(chars.begin(), chars.end(), "8"), 3);
 }
 
+// On a German keyboard "@" is AltGr+Q: AltGr, a key with no virtual key, belongs to the
+// Typeword like Shift does.
+TEST_F(KeyvaneApp, ATypewordWithAnAltGrCharacterOnAGermanLayout) {
+    ASSERT_EQ(RunCommand({"setxkbmap", "de"}), 0);
+    struct UsAgain {
+        ~UsAgain() { RunCommand({"setxkbmap", "us"}); }
+    } usAgain;
+    Add({"-n", "Mail", "-w", "a@b", "-t", "sent"});
+    Profile("[Typewords]\nUse Suffix=No\nPrefix Keys=;\n");
+    Start();
+    ProbeClient probe("Probe window");
+    ASSERT_TRUE(probe.Ready());
+    User({"type", ";a"});
+    User({"key", "ISO_Level3_Shift+q"});
+    User({"type", "b"});
+    EXPECT_TRUE(WaitUntil([&] { return probe.Text().ends_with("sent"); })) << probe.Describe();
+}
+
 TEST_F(KeyvaneApp, AMouseButtonHotKey) {
     Add({"-n", "M", "-k", "Ctrl+Middle Button", "-t", "m"});
     Start();

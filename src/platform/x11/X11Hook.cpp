@@ -86,6 +86,14 @@ std::uint8_t OneSided(std::uint8_t vk) {
     }
 }
 
+// A key that only changes what other keys give (AltGr, Mode_switch, Shift, the locks), as
+// X's IsModifierKey counts them.
+bool IsModifierKeysym(xkb_keysym_t sym) {
+    return (sym >= XKB_KEY_Shift_L && sym <= XKB_KEY_Hyper_R) ||
+           (sym >= XKB_KEY_ISO_Lock && sym <= XKB_KEY_ISO_Level5_Lock) ||
+           sym == XKB_KEY_Mode_switch || sym == XKB_KEY_Num_Lock;
+}
+
 bool IsModifierVk(std::uint8_t vk) {
     return (vk >= 0x10 && vk <= 0x12) || vk == 0x14 || vk == 0x5B || vk == 0x5C || vk == 0x90 ||
            vk == 0x91 || (vk >= 0xA0 && vk <= 0xA5);
@@ -314,6 +322,10 @@ void X11Hook::OnUserKey(std::uint8_t keycode, bool press) {
     if (playing)
         return;
     const xkb_keysym_t sym = state_ ? xkb_state_key_get_one_sym(state_, keycode) : 0;
+    // AltGr has no virtual key, but it starts "@" on a German keyboard: it leaves the
+    // Typeword being typed alone.
+    if (IsModifierKeysym(sym))
+        return;
     if (sym == XKB_KEY_Return || sym == XKB_KEY_KP_Enter)
         return listener_->OnTyped(caps ? 2 : 0, '\r');
     char utf8[16] = {};
