@@ -107,8 +107,8 @@ TEST(WaylandTyping, ChordsAndAClickAtAPosition) {
 }
 
 // The program itself: its hot keys are bound in sway and play their macros, a Window-scoped
-// macro beats a GLOBAL one of the same key, <ACTIVATE: finds a window by its title, and the
-// bindings go when Keyvane ends.
+// macro beats a GLOBAL one of the same key, <ACTIVATE: finds a window by its title, the menu
+// of the window in front works, and the bindings go when Keyvane ends.
 TEST(WaylandProgram, HotKeysScopesAndActivation) {
     SwaySession sway;
     ASSERT_TRUE(sway.Ok()) << sway.Error();
@@ -152,6 +152,19 @@ TEST(WaylandProgram, HotKeysScopesAndActivation) {
     ASSERT_EQ(press("h"), 0);
     EXPECT_TRUE(WaitForText(*b, "globalfound")) << TextOf(*b);
     EXPECT_EQ(TextOf(*a), "scoped");
+    EXPECT_TRUE(hasView("Keyvane (KV)"));
+
+    // The menu of the window in front (a SYSTEM hot key): Keyvane's dialog takes the key,
+    // then the window gets its macro.
+    sway.Msg({"[title=\"^Probe A$\"] focus"});
+    ASSERT_EQ(sway.Run({"wtype", "-M", "ctrl", "-M", "alt", "-M", "shift", "z", "-m", "shift", "-m",
+                        "alt", "-m", "ctrl"}),
+              0);
+    for (int i = 0; i < 100 && !hasView("Choose A Macro"); ++i)
+        keyvane->WaitForLine("never", 50ms);
+    ASSERT_TRUE(hasView("Choose A Macro"));
+    ASSERT_EQ(sway.Run({"wtype", "-s", "200", "0"}), 0);
+    EXPECT_TRUE(WaitForText(*a, "scopedscoped")) << TextOf(*a);
 
     keyvane->Stop();
     sway.Msg({"[title=\"^Probe A$\"] focus"});
