@@ -5,6 +5,7 @@
 #include "platform/x11/X11Platform.h"
 #include "platform/x11/X11ScreenSaver.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace kv {
@@ -60,25 +61,53 @@ bool Set(const char* value) {
 
 } // namespace
 
-std::optional<BackendKind> ChooseBackend(std::string_view choice,
-                                         const std::function<const char*(const char*)>& env,
-                                         std::string* error) {
+bool SessionWaylandUsable(std::string* why) {
+    wayland::WaylandConnection connection;
+    if (why)
+        *why = connection.Error();
+    return connection.Error().empty();
+}
+
+std::optional<BackendChoice> ChooseBackend(std::string_view choice,
+                                           const std::function<const char*(const char*)>& env,
+                                           const WaylandCheck& waylandUsable, std::string* error) {
     std::string_view named = choice;
     if (named.empty() && Set(env("KEYVANE_BACKEND")))
         named = env("KEYVANE_BACKEND");
     if (named == "x11")
-        return BackendKind::X11;
+        return BackendChoice{BackendKind::X11, {}};
     if (named == "wayland")
-        return BackendKind::Wayland;
+        return BackendChoice{BackendKind::Wayland, {}};
     if (!named.empty()) {
         if (error)
             *error = "unknown back end \"" + std::string(named) + "\" (x11 or wayland)";
         return std::nullopt;
     }
     const char* session = env("XDG_SESSION_TYPE");
-    if (Set(env("WAYLAND_DISPLAY")) || (session && std::strcmp(session, "wayland") == 0))
-        return BackendKind::Wayland;
-    return BackendKind::X11;
+    if (!Set(env("WAYLAND_DISPLAY")) && !(session && std::strcmp(session, "wayland") == 0))
+        return BackendChoice{BackendKind::X11, {}};
+    std::string why;
+    if (!Set(env("WAYLAND_DISPLAY")) || waylandUsable(&why) || !Set(env("DISPLAY")))
+        return BackendChoice{BackendKind::Wayland, {}};
+    return BackendChoice{BackendKind::X11,
+                         why + "  Keyvane plays through X11 (XWayland) instead, which reaches "
+                               "only the programs that run on X11."};
+}
+
+bool DisplayReachable(BackendKind kind, std::string* why) {
+    if (kind == BackendKind::Wayland)
+        return SessionWaylandUsable(why);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        if (why)
+            *why = "no X display (DISPLAY is not set)";
+        return false;
+    }
+    if (x11::XcbConnection(display).Ok())
+        return true;
+    if (why)
+        *why = "cannot open the X display " + std::string(display);
+    return false;
 }
 
 const char* QtPlatformFor(BackendKind kind) {

@@ -22,12 +22,28 @@ namespace kv {
 
 enum class BackendKind { X11, Wayland };
 
+struct BackendChoice {
+    BackendKind kind = BackendKind::X11;
+    // Why the session's Wayland was passed over for X11, for the user; empty when it was not.
+    std::string note;
+};
+
+// Whether the session's Wayland compositor offers what Keyvane types with; the reason when not.
+using WaylandCheck = std::function<bool(std::string* why)>;
+bool SessionWaylandUsable(std::string* why);
+
 // The back end for this session: an explicit choice ("x11" or "wayland"; empty for none),
 // else KEYVANE_BACKEND, else Wayland where the session is one (WAYLAND_DISPLAY,
-// XDG_SESSION_TYPE) and X11 otherwise. nullopt, with the reason, for a choice it does not know.
-std::optional<BackendKind> ChooseBackend(std::string_view choice,
-                                         const std::function<const char*(const char*)>& env,
-                                         std::string* error);
+// XDG_SESSION_TYPE) and X11 otherwise. A Wayland session whose compositor Keyvane cannot type
+// on (GNOME's, KDE's) gets X11 through XWayland where there is one, with a note saying so.
+// nullopt, with the reason, for a choice it does not know.
+std::optional<BackendChoice> ChooseBackend(std::string_view choice,
+                                           const std::function<const char*(const char*)>& env,
+                                           const WaylandCheck& waylandUsable, std::string* error);
+// Whether the back end's display can be reached at all, the reason when not: asked before the
+// toolkit starts, which would abort on a display it cannot open.
+bool DisplayReachable(BackendKind kind, std::string* why);
+
 // The Qt platform plugin that puts Keyvane's own windows on the same display.
 const char* QtPlatformFor(BackendKind kind);
 const char* NameOf(BackendKind kind);

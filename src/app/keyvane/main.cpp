@@ -59,21 +59,23 @@ int main(int argc, char** argv) {
     qtArgs.push_back(nullptr);
     argv = qtArgs.data();
     std::string error;
-    const auto backendKind = kv::ChooseBackend(
-        backendChoice, [](const char* name) { return std::getenv(name); }, &error);
-    if (!backendKind) {
+    const auto choice = kv::ChooseBackend(
+        backendChoice, [](const char* name) { return std::getenv(name); }, kv::SessionWaylandUsable,
+        &error);
+    if (!choice) {
         std::cerr << "keyvane: " << error << "\n";
         return 1;
     }
-    const bool wayland = *backendKind == kv::BackendKind::Wayland;
-    if (!std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY")) {
-        std::cerr << (wayland ? "keyvane: no Wayland display (WAYLAND_DISPLAY is not set)\n"
-                              : "keyvane: no X display (DISPLAY is not set)\n");
+    if (!choice->note.empty())
+        std::cerr << "keyvane: " << choice->note << "\n";
+    const kv::BackendKind backendKind = choice->kind;
+    if (std::string why; !kv::DisplayReachable(backendKind, &why)) {
+        std::cerr << "keyvane: " << why << "\n";
         return 1;
     }
     // Keyvane's windows go where it types: to the X display, or to the Wayland compositor.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", kv::QtPlatformFor(*backendKind));
+        qputenv("QT_QPA_PLATFORM", kv::QtPlatformFor(backendKind));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keyvane"));
     // The desktop entry installed with Keyvane: the desktop shows its name and icon for
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
     kv::SharedBlock block(mainBlock.Data());
     kv::SwapBlock swap(swapBlock.Data());
 
-    auto platform = kv::OpenBackend(*backendKind, &error);
+    auto platform = kv::OpenBackend(backendKind, &error);
     if (!platform)
         return Fail(QString::fromStdString(error), QStringLiteral("System Error"));
     const std::unique_ptr<kv::Hook> hook = platform->MakeHook(block);

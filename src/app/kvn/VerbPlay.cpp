@@ -126,19 +126,23 @@ public:
 void PlayForReal(const PlayOptions& o) {
     const Macro macro = LoadMacro(o);
     std::string error;
-    const auto kind = kv::ChooseBackend(
-        o.backend, [](const char* name) { return std::getenv(name); }, &error);
-    if (!kind)
+    const auto choice = kv::ChooseBackend(
+        o.backend, [](const char* name) { return std::getenv(name); }, kv::SessionWaylandUsable,
+        &error);
+    if (!choice)
         throw KvnError(error);
-    if (*kind == kv::BackendKind::X11 && !std::getenv("DISPLAY"))
-        throw KvnError("no X display (DISPLAY is not set); use --dry-run");
+    if (!choice->note.empty())
+        std::cerr << "kvn: " << choice->note << "\n";
+    const kv::BackendKind kind = choice->kind;
+    if (std::string why; !kv::DisplayReachable(kind, &why))
+        throw KvnError(why + "; use --dry-run");
     int argc = 1;
     char name[] = "kvn";
     char* argv[] = {name, nullptr};
     // The clipboard, sounds and the event loop are Qt's, on the display kvn plays to.
-    qputenv("QT_QPA_PLATFORM", kv::QtPlatformFor(*kind));
+    qputenv("QT_QPA_PLATFORM", kv::QtPlatformFor(kind));
     QGuiApplication app(argc, argv);
-    auto platform = kv::OpenBackend(*kind, &error);
+    auto platform = kv::OpenBackend(kind, &error);
     if (!platform)
         throw KvnError(error);
     kv::posix::SystemClock clock;

@@ -6,6 +6,7 @@
 
 #include <wayland-client.h>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <algorithm>
