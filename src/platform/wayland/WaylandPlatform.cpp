@@ -51,9 +51,7 @@ WaylandPlatform::~WaylandPlatform() {
 }
 
 std::unique_ptr<Hook> WaylandPlatform::MakeHook(SharedBlock& block) {
-    const char* devices = std::getenv("KEYVANE_INPUT_DEVICES");
-    return std::make_unique<WaylandHook>(ipc_.get(), *windows_, input_, layout_, block,
-                                         devices && *devices ? devices : "/dev/input");
+    return std::make_unique<WaylandHook>(ipc_.get(), *windows_, input_, layout_, block);
 }
 
 std::unique_ptr<ScreenSaver> WaylandPlatform::MakeScreenSaver() {
