@@ -208,6 +208,16 @@ bool WaylandConnection::ReadEvents(int timeoutMs) {
     return wl_display_dispatch_pending(display_) >= 0;
 }
 
+void WaylandConnection::Pause(std::chrono::milliseconds time) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + time;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (!display_ || left.count() <= 0 || !ReadEvents(static_cast<int>(left.count())))
+            return;
+    }
+}
+
 bool WaylandConnection::Sync(std::chrono::milliseconds limit) {
     if (!display_ || wl_display_get_error(display_))
         return false;

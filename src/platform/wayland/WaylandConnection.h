@@ -56,6 +56,9 @@ public:
     // false when it did not answer in time or the connection is gone. Blocks in poll.
     bool Sync(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 
+    // Handles what the compositor sends for `time`, blocked in poll meanwhile.
+    void Pause(std::chrono::milliseconds time);
+
     // Registry callbacks (public for the C listeners).
     void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
                   std::uint32_t version);

@@ -58,6 +58,11 @@ WaylandInput::WaylandInput(WaylandConnection& connection, xkb_keymap* layout)
         keyboard_ = nullptr;
     }
     connection_.Sync();
+    // Sway takes a new keyboard in over its first moments (it configures it and gives the
+    // window in front the keyboard anew). A Ctrl sent meanwhile reached a Qt client after the
+    // key it was held for, about one time in four on a busy machine; waiting here, before
+    // Keyvane does anything else, never lost one.
+    connection_.Pause(kNewKeyboardSettles);
 }
 
 WaylandInput::~WaylandInput() {

@@ -60,6 +60,8 @@ public:
     int Uploads() const { return uploads_; }
     // Events sent between two waits for the compositor: its buffer for a client is small.
     static constexpr int kSyncEvery = 32;
+    // How long a new keyboard takes to be taken in (see the constructor).
+    static constexpr std::chrono::milliseconds kNewKeyboardSettles{100};
 
 private:
     enum Mod { kCtrl, kAlt, kModCount };

@@ -98,7 +98,13 @@ TEST(WaylandTyping, ChordsAndAClickAtAPosition) {
     EXPECT_EQ(keys, expected);
     // Qt gives Ctrl+A and Ctrl+Alt+X as control characters, Alt+F as the letter.
     EXPECT_EQ(TextOf(*probe), "\x01"
-                              "f\x18");
+                              "f\x18")
+        << [&] {
+               std::string all;
+               for (const std::string& l : probe->Lines())
+                   all += l + "\n";
+               return all;
+           }();
     // Qt on Wayland knows no window position: the probe reports the point in its window.
     const auto [left, top] = ContentOrigin(sway, "Chord probe");
     const std::string click =
