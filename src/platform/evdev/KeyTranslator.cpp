@@ -3,11 +3,16 @@
 #include "engine/activation/HotKeys.h"
 #include "engine/core/Ansi.h"
 #include "platform/x11/CaptureKeys.h"
+#include "platform/x11/VirtualKeys.h"
 
 #include <string>
 
 namespace kv::evdev {
 namespace {
+
+using x11::IsModifierKeysym;
+using x11::IsModifierVk;
+using x11::OneSided;
 
 constexpr std::uint8_t kVkPause = 0x13;
 // evdev numbers keys from 0, XKB from 8 (the X server's offset, which keymaps keep).
@@ -19,37 +24,6 @@ bool IsKeyCode(std::uint16_t code) {
         return true;
     return code >= KEY_OK && code < BTN_TRIGGER_HAPPY &&
            !(code >= BTN_DPAD_UP && code <= BTN_DPAD_RIGHT);
-}
-
-// Left and right modifiers are one key to a macro.
-std::uint8_t OneSided(std::uint8_t vk) {
-    switch (vk) {
-    case 0xA0:
-    case 0xA1:
-        return 0x10;
-    case 0xA2:
-    case 0xA3:
-        return 0x11;
-    case 0xA4:
-    case 0xA5:
-        return 0x12;
-    case 0x5C:
-        return 0x5B;
-    default:
-        return vk;
-    }
-}
-
-bool IsModifierVk(std::uint8_t vk) {
-    return (vk >= 0x10 && vk <= 0x12) || vk == 0x14 || vk == 0x5B || vk == 0x5C || vk == 0x90 ||
-           vk == 0x91 || (vk >= 0xA0 && vk <= 0xA5);
-}
-
-// Shift, AltGr, the locks and their like, whatever virtual key they have.
-bool IsModifierSym(xkb_keysym_t sym) {
-    return (sym >= XKB_KEY_Shift_L && sym <= XKB_KEY_Hyper_R) ||
-           (sym >= XKB_KEY_ISO_Lock && sym <= XKB_KEY_ISO_Level5_Lock) ||
-           sym == XKB_KEY_Mode_switch || sym == XKB_KEY_Num_Lock;
 }
 
 bool ModOn(xkb_state* state, const char* name, xkb_state_component which) {
@@ -243,7 +217,7 @@ void KeyTranslator::OnUserKey(xkb_keycode_t keycode, std::uint8_t vk) {
         return listener_.OnAbort();
     // A dialog waits for a hot key: the key is its, not a Typeword's. AltGr has no virtual
     // key of its own here, yet must not break the word it helps to type.
-    if (IsModifierVk(vk) || IsModifierSym(xkb_state_key_get_one_sym(state_, keycode)) ||
+    if (IsModifierVk(vk) || IsModifierKeysym(xkb_state_key_get_one_sym(state_, keycode)) ||
         block_.HotKeyEntryFlag())
         return;
     // The compositor keeps a hot key in use from every window, and reports it itself.

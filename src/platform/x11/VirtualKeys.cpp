@@ -231,4 +231,33 @@ char32_t Cp437ToUnicode(std::uint8_t b) {
     return b < 0x80 ? char32_t{b} : char32_t{kCp437High[b - 0x80]};
 }
 
+std::uint8_t OneSided(std::uint8_t vk) {
+    switch (vk) {
+    case 0xA0:
+    case 0xA1:
+        return 0x10;
+    case 0xA2:
+    case 0xA3:
+        return 0x11;
+    case 0xA4:
+    case 0xA5:
+        return 0x12;
+    case 0x5C:
+        return 0x5B;
+    default:
+        return vk;
+    }
+}
+
+bool IsModifierVk(std::uint8_t vk) {
+    return (vk >= 0x10 && vk <= 0x12) || vk == 0x14 || vk == 0x5B || vk == 0x5C || vk == 0x90 ||
+           vk == 0x91 || (vk >= 0xA0 && vk <= 0xA5);
+}
+
+bool IsModifierKeysym(xkb_keysym_t sym) {
+    return (sym >= XKB_KEY_Shift_L && sym <= XKB_KEY_Hyper_R) ||
+           (sym >= XKB_KEY_ISO_Lock && sym <= XKB_KEY_ISO_Level5_Lock) ||
+           sym == XKB_KEY_Mode_switch || sym == XKB_KEY_Num_Lock;
+}
+
 } // namespace kv::x11

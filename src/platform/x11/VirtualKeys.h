@@ -57,6 +57,15 @@ std::span<const PositionVk> UsPositions();
 // OEM virtual keys in the order they are handed to keys a layout places elsewhere.
 std::span<const std::uint8_t> OemVks();
 
+// Left and right modifiers are one key to a macro: the right and left Shift, Ctrl and Alt as
+// 0x10, 0x11, 0x12, either Windows key as 0x5B.
+std::uint8_t OneSided(std::uint8_t vk);
+// Shift, Ctrl, Alt, the Windows keys and the locks.
+bool IsModifierVk(std::uint8_t vk);
+// A key that only changes what other keys give (AltGr, Mode_switch, Shift, the locks),
+// whatever virtual key it has, as X's IsModifierKey counts them.
+bool IsModifierKeysym(xkb_keysym_t sym);
+
 // VkKeyScanA for control characters (below 32 and 127): the key and shift state that
 // Windows reports; nullopt for printable characters.
 struct VkAndShift {

@@ -4,6 +4,7 @@
 #include "engine/core/Ansi.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/x11/CaptureKeys.h"
+#include "platform/x11/VirtualKeys.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -65,38 +66,6 @@ XRecordRange* NewRange(bool motion) {
     range->core_requests.first = X11Input::kPlaybackEnd;
     range->core_requests.last = X11Input::kPlaybackEnd;
     return range;
-}
-
-// Left and right modifiers are one key to a macro.
-std::uint8_t OneSided(std::uint8_t vk) {
-    switch (vk) {
-    case 0xA0:
-    case 0xA1:
-        return 0x10;
-    case 0xA2:
-    case 0xA3:
-        return 0x11;
-    case 0xA4:
-    case 0xA5:
-        return 0x12;
-    case 0x5C:
-        return 0x5B;
-    default:
-        return vk;
-    }
-}
-
-// A key that only changes what other keys give (AltGr, Mode_switch, Shift, the locks), as
-// X's IsModifierKey counts them.
-bool IsModifierKeysym(xkb_keysym_t sym) {
-    return (sym >= XKB_KEY_Shift_L && sym <= XKB_KEY_Hyper_R) ||
-           (sym >= XKB_KEY_ISO_Lock && sym <= XKB_KEY_ISO_Level5_Lock) ||
-           sym == XKB_KEY_Mode_switch || sym == XKB_KEY_Num_Lock;
-}
-
-bool IsModifierVk(std::uint8_t vk) {
-    return (vk >= 0x10 && vk <= 0x12) || vk == 0x14 || vk == 0x5B || vk == 0x5C || vk == 0x90 ||
-           vk == 0x91 || (vk >= 0xA0 && vk <= 0xA5);
 }
 
 std::uint16_t GrabMask(const HotKeyParts& p) {
