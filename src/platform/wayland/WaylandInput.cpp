@@ -69,9 +69,9 @@ WaylandInput::~WaylandInput() {
     if (keyboard_) {
         FlushPending();
         // Nothing stays held for the clients after Keyvane.
-        for (auto it = down_.rbegin(); it != down_.rend(); ++it)
+        for (auto it = pressed_.rbegin(); it != pressed_.rend(); ++it)
             zwp_virtual_keyboard_v1_key(keyboard_, Now(), *it - 8, WL_KEYBOARD_KEY_STATE_RELEASED);
-        if (!down_.empty())
+        if (!pressed_.empty())
             zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
         zwp_virtual_keyboard_v1_destroy(keyboard_);
     }
@@ -112,7 +112,7 @@ bool WaylandInput::Upload(const std::vector<xkb_keysym_t>& extras) {
         state_ ? xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED) : 0;
     xkb_state_unref(state_);
     state_ = xkb_state_new(keymap_->Keymap());
-    for (xkb_keycode_t k : down_)
+    for (xkb_keycode_t k : pressed_)
         xkb_state_update_key(state_, k, XKB_KEY_DOWN);
     xkb_state_update_mask(state_, xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED), 0,
                           locked, 0, 0, 0);
@@ -146,9 +146,9 @@ void WaylandInput::SendKey(xkb_keycode_t keycode, bool down) {
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED
                                      : WL_KEYBOARD_KEY_STATE_RELEASED);
     if (down)
-        down_.insert(keycode);
+        pressed_.insert(keycode);
     else
-        down_.erase(keycode);
+        pressed_.erase(keycode);
     xkb_state_update_key(state_, keycode, down ? XKB_KEY_DOWN : XKB_KEY_UP);
     SendModifiers(xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED));
     Sent();
@@ -185,53 +185,10 @@ std::optional<KeyScan> WaylandInput::VkKeyScan(char c) {
     return std::nullopt;
 }
 
-void WaylandInput::FlushPending() {
-    for (int m = 0; m < kModCount; ++m) {
-        if (held_[m].pending) {
-            held_[m].pending = false;
-            const std::uint8_t v = m == kCtrl ? vk::kControl : vk::kMenu;
-            if (xkb_keycode_t k = Resolve(v)) {
-                SendKey(k, true);
-                vkDown_[v] = k;
-            }
-        }
-    }
-}
-
-void WaylandInput::ModifierKey(Mod mod, std::uint8_t v, bool up) {
-    HeldBack& h = held_[mod];
-    if (!up) {
-        if (vkDown_[v] || h.absorbed) { // already down: a repeat
-            if (vkDown_[v])
-                SendKey(vkDown_[v], true);
-            return;
-        }
-        h.pending = true;
-        return;
-    }
-    if (h.absorbed) {
-        // The first of Ctrl and Alt to go up ends AltGr; nothing was sent for them.
-        h.absorbed = false;
-        if (level3Down_) {
-            SendKey(level3Down_, false);
-            level3Down_ = 0;
-        }
-        return;
-    }
-    if (h.pending)
-        FlushPending();
-    if (vkDown_[v]) {
-        SendKey(vkDown_[v], false);
-        vkDown_[v] = 0;
-    }
-}
-
 void WaylandInput::Key(std::uint8_t v, bool up) {
     if (!Ok())
         return;
-    if (v == vk::kControl || v == vk::kMenu) {
-        ModifierKey(v == vk::kControl ? kCtrl : kAlt, v, up);
-    } else if (v == vk::kExecute) {
+    if (v == vk::kExecute) {
         if (up) {
             FlushPending();
             connection_.Sync();
@@ -251,28 +208,26 @@ void WaylandInput::Key(std::uint8_t v, bool up) {
             missingDown_ = 0;
             missing_ = 0;
         }
-    } else if (!up) {
-        const xkb_keycode_t k = Resolve(v);
-        if (k == 0)
-            return;
-        if (held_[kCtrl].pending && held_[kAlt].pending && layout_->HasLevel3(k)) {
-            held_[kCtrl] = {false, true};
-            held_[kAlt] = {false, true};
-            level3Down_ = layout_->Level3Key();
-            SendKey(level3Down_, true);
-        } else {
-            FlushPending();
-        }
-        SendKey(k, true);
-        vkDown_[v] = k;
     } else {
-        FlushPending();
-        const xkb_keycode_t k = vkDown_[v] ? vkDown_[v] : Resolve(v);
-        if (k)
-            SendKey(k, false);
-        vkDown_[v] = 0;
+        PressVk(v, up);
     }
     connection_.Flush();
+}
+
+void WaylandInput::PressKey(xkb_keycode_t keycode, std::uint8_t) {
+    SendKey(keycode, true);
+}
+
+void WaylandInput::ReleaseKey(xkb_keycode_t keycode, std::uint8_t) {
+    SendKey(keycode, false);
+}
+
+bool WaylandInput::HasLevel3(xkb_keycode_t keycode) {
+    return layout_->HasLevel3(keycode);
+}
+
+xkb_keycode_t WaylandInput::Level3Key() {
+    return layout_->Level3Key();
 }
 
 void WaylandInput::PrepareToType(std::string_view characters) {

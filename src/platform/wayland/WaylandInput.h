@@ -7,13 +7,13 @@
 // a text needs beyond it, placed on keys the layout leaves empty; it is uploaded again only
 // when a text needs a character it lacks. The compositor does not work out the modifiers from
 // a virtual keyboard's keys, so Keyvane keeps the keyboard's state itself and sends the
-// modifiers with every change. Ctrl and Alt are held back as on X11 (see X11Input.h), so that
-// Windows' Ctrl+Alt spelling of AltGr selects the third level.
+// modifiers with every change. Windows' Ctrl+Alt spelling of AltGr is VirtualKeyPresser's.
 
 #include "engine/ports/Input.h"
 #include "platform/wayland/VirtualKeymap.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/x11/KeyboardLayout.h"
+#include "platform/x11/VirtualKeyPresser.h"
 
 #include <array>
 #include <chrono>
@@ -26,7 +26,7 @@ struct zwlr_virtual_pointer_v1;
 
 namespace kv::wayland {
 
-class WaylandInput final : public Input {
+class WaylandInput final : public Input, public x11::VirtualKeyPresser {
 public:
     // `layout` is the user's keyboard layout (a reference is taken).
     WaylandInput(WaylandConnection& connection, xkb_keymap* layout);
@@ -47,8 +47,6 @@ public:
     // held stay held).
     void SetLayout(xkb_keymap* layout);
 
-    // Sends the Ctrl and Alt presses held back so far.
-    void FlushPending();
     // The playback is over: what was sent is flushed.
     void EndPlayback();
 
@@ -64,12 +62,6 @@ public:
     static constexpr std::chrono::milliseconds kNewKeyboardSettles{100};
 
 private:
-    enum Mod { kCtrl, kAlt, kModCount };
-    struct HeldBack {
-        bool pending = false;
-        bool absorbed = false;
-    };
-
     bool Upload(const std::vector<xkb_keysym_t>& extras);
     void SendKey(xkb_keycode_t keycode, bool down);
     void SendModifiers(xkb_mod_mask_t depressed);
@@ -77,8 +69,11 @@ private:
     std::uint32_t Now() const;
     // The key for a keysym the layout lacks: placed already, or placed now.
     xkb_keycode_t ExtraKey(xkb_keysym_t sym);
-    xkb_keycode_t Resolve(std::uint8_t vk);
-    void ModifierKey(Mod mod, std::uint8_t vk, bool up);
+    xkb_keycode_t Resolve(std::uint8_t vk) override;
+    void PressKey(xkb_keycode_t keycode, std::uint8_t vk) override;
+    void ReleaseKey(xkb_keycode_t keycode, std::uint8_t vk) override;
+    bool HasLevel3(xkb_keycode_t keycode) override;
+    xkb_keycode_t Level3Key() override;
     // Types one character: on the layout's key with the modifiers its level needs, or on a
     // placed key.
     void TypeChar(char32_t c);
@@ -90,11 +85,8 @@ private:
     xkb_state* state_ = nullptr;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     zwlr_virtual_pointer_v1* pointer_ = nullptr;
-    std::set<xkb_keycode_t> down_;            // keys held, to carry over to a new keymap
-    std::array<xkb_keycode_t, 256> vkDown_{}; // the key each virtual key went down on
-    std::array<HeldBack, kModCount> held_{};
-    xkb_keycode_t level3Down_ = 0;
-    char32_t missing_ = 0; // the last character the layout lacked, typed by key 0xFF
+    std::set<xkb_keycode_t> pressed_; // keys held, to carry over to a new keymap
+    char32_t missing_ = 0;            // the last character the layout lacked, typed by key 0xFF
     xkb_keycode_t missingDown_ = 0;
     std::array<xkb_mod_mask_t, 4> sentMods_{};
     int sinceSync_ = 0;

@@ -99,53 +99,10 @@ std::optional<KeyScan> X11Input::VkKeyScan(char c) {
     return std::nullopt;
 }
 
-void X11Input::FlushPending() {
-    for (int m = 0; m < kModCount; ++m) {
-        if (held_[m].pending) {
-            held_[m].pending = false;
-            std::uint8_t v = m == kCtrl ? vk::kControl : vk::kMenu;
-            if (xkb_keycode_t k = Resolve(v)) {
-                PressKey(k, v);
-                down_[v] = k;
-            }
-        }
-    }
-}
-
-void X11Input::ModifierKey(Mod mod, std::uint8_t v, bool up) {
-    HeldBack& h = held_[mod];
-    if (!up) {
-        if (down_[v] || h.absorbed) { // already down: a repeat
-            if (down_[v])
-                PressKey(down_[v], v);
-            return;
-        }
-        h.pending = true;
-        return;
-    }
-    if (h.absorbed) {
-        // The first of Ctrl and Alt to go up ends AltGr; nothing was sent for them.
-        h.absorbed = false;
-        if (level3Down_) {
-            ReleaseKey(level3Down_, 0);
-            level3Down_ = 0;
-        }
-        return;
-    }
-    if (h.pending)
-        FlushPending();
-    if (down_[v]) {
-        ReleaseKey(down_[v], v);
-        down_[v] = 0;
-    }
-}
-
 void X11Input::Key(std::uint8_t vk, bool up) {
     if (!Ok())
         return;
-    if (vk == vk::kControl || vk == vk::kMenu) {
-        ModifierKey(vk == vk::kControl ? kCtrl : kAlt, vk, up);
-    } else if (vk == vk::kExecute) {
+    if (vk == vk::kExecute) {
         if (up)
             SendPlaybackEnd();
     } else if (vk == vk::kNoKey) {
@@ -160,29 +117,18 @@ void X11Input::Key(std::uint8_t vk, bool up) {
             missingDown_ = 0;
             missing_ = 0;
         }
-    } else if (!up) {
-        xkb_keycode_t k = Resolve(vk);
-        if (k == 0)
-            return;
-        KeyboardLayout& layout = keyboard_.Layout();
-        if (held_[kCtrl].pending && held_[kAlt].pending && layout.HasLevel3(k)) {
-            held_[kCtrl] = {false, true};
-            held_[kAlt] = {false, true};
-            level3Down_ = layout.Level3Key();
-            PressKey(level3Down_, 0);
-        } else {
-            FlushPending();
-        }
-        PressKey(k, vk);
-        down_[vk] = k;
     } else {
-        FlushPending();
-        xkb_keycode_t k = down_[vk] ? down_[vk] : Resolve(vk);
-        if (k)
-            ReleaseKey(k, vk);
-        down_[vk] = 0;
+        PressVk(vk, up);
     }
     x_.Flush();
+}
+
+bool X11Input::HasLevel3(xkb_keycode_t keycode) {
+    return keyboard_.Layout().HasLevel3(keycode);
+}
+
+xkb_keycode_t X11Input::Level3Key() {
+    return keyboard_.Layout().Level3Key();
 }
 
 void X11Input::SendPlaybackEnd() {
