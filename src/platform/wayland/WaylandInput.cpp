@@ -256,10 +256,8 @@ void WaylandInput::PrepareToType(std::string_view characters) {
     connection_.Flush();
 }
 
-void WaylandInput::TypeChar(char32_t u) {
-    const xkb_keysym_t sym = xkb_utf32_to_keysym(u);
-    if (sym == 0)
-        return;
+void WaylandInput::TypeSym(xkb_keysym_t sym) {
+    const char32_t u = xkb_keysym_to_utf32(sym);
     FlushPending();
     xkb_keycode_t key = keymap_->KeyOf(sym);
     xkb_mod_mask_t levelMods = 0;
@@ -308,41 +306,18 @@ void WaylandInput::TypeChar(char32_t u) {
 }
 
 void WaylandInput::AltCode(std::string_view digits) {
-    if (!Ok() || digits.empty())
+    if (!Ok())
         return;
-    unsigned value = 0;
-    for (char d : digits) {
-        if (d < '0' || d > '9')
-            return;
-        value = value * 10 + static_cast<unsigned>(d - '0');
-    }
-    // As Windows reads Alt+keypad: a leading zero means the ANSI code page, none the OEM one.
-    const auto byte = static_cast<std::uint8_t>(value % 256);
-    const char32_t u =
-        digits.front() == '0' ? x11::Cp1252ToUnicode(byte) : x11::Cp437ToUnicode(byte);
-    std::uint8_t control = 0;
-    switch (u) {
-    case 8:
-        control = vk::kBack;
-        break;
-    case 9:
-        control = vk::kTab;
-        break;
-    case 10:
-    case 13:
-        control = vk::kReturn;
-        break;
-    case 27:
-        control = vk::kEscape;
-        break;
-    default:
-        break;
-    }
-    if (control) {
+    const xkb_keysym_t sym = x11::AltCodeKeysym(digits);
+    if (sym == 0)
+        return;
+    // Enter, Tab, Backspace and Escape are the layout's own keys.
+    if (const std::uint8_t control = x11::VkForKeysym(sym);
+        control && xkb_keysym_to_utf32(sym) < 32) {
         Key(control, false);
         Key(control, true);
-    } else if (u >= 32) {
-        TypeChar(u);
+    } else {
+        TypeSym(sym);
     }
     connection_.Flush();
 }

@@ -76,7 +76,7 @@ private:
     xkb_keycode_t Level3Key() override;
     // Types one character: on the layout's key with the modifiers its level needs, or on a
     // placed key.
-    void TypeChar(char32_t c);
+    void TypeSym(xkb_keysym_t sym);
     void Frame();
 
     WaylandConnection& connection_;

@@ -260,4 +260,30 @@ bool IsModifierKeysym(xkb_keysym_t sym) {
            sym == XKB_KEY_Mode_switch || sym == XKB_KEY_Num_Lock;
 }
 
+xkb_keysym_t AltCodeKeysym(std::string_view digits) {
+    if (digits.empty())
+        return 0;
+    unsigned value = 0;
+    for (char d : digits) {
+        if (d < '0' || d > '9')
+            return 0;
+        value = value * 10 + static_cast<unsigned>(d - '0');
+    }
+    const auto byte = static_cast<std::uint8_t>(value % 256);
+    const char32_t u = digits.front() == '0' ? Cp1252ToUnicode(byte) : Cp437ToUnicode(byte);
+    switch (u) {
+    case 8:
+        return XKB_KEY_BackSpace;
+    case 9:
+        return XKB_KEY_Tab;
+    case 10:
+    case 13:
+        return XKB_KEY_Return;
+    case 27:
+        return XKB_KEY_Escape;
+    default:
+        return u >= 32 ? xkb_utf32_to_keysym(u) : 0;
+    }
+}
+
 } // namespace kv::x11

@@ -74,6 +74,11 @@ struct VkAndShift {
 };
 std::optional<VkAndShift> ControlCharScan(char c);
 
+// The keysym that Alt with these keypad digits types on Windows: a leading zero means the
+// ANSI code page, none the OEM one; the control characters are their keys (Enter for 10
+// and 13). 0 for digits that are not all digits, or a character with no keysym.
+xkb_keysym_t AltCodeKeysym(std::string_view digits);
+
 // The Unicode character of a Windows-1252 byte, and of an OEM (code page 437) byte.
 char32_t Cp1252ToUnicode(std::uint8_t b);
 char32_t Cp437ToUnicode(std::uint8_t b);

@@ -190,36 +190,9 @@ void X11Input::TypeSym(xkb_keysym_t sym) {
 }
 
 void X11Input::AltCode(std::string_view digits) {
-    if (!Ok() || digits.empty())
+    if (!Ok())
         return;
-    unsigned value = 0;
-    for (char d : digits) {
-        if (d < '0' || d > '9')
-            return;
-        value = value * 10 + static_cast<unsigned>(d - '0');
-    }
-    // As Windows reads Alt+keypad: a leading zero means the ANSI code page, none the OEM one.
-    auto byte = static_cast<std::uint8_t>(value % 256);
-    char32_t u = digits.front() == '0' ? Cp1252ToUnicode(byte) : Cp437ToUnicode(byte);
-    xkb_keysym_t sym = 0;
-    switch (u) {
-    case 8:
-        sym = XKB_KEY_BackSpace;
-        break;
-    case 9:
-        sym = XKB_KEY_Tab;
-        break;
-    case 10:
-    case 13:
-        sym = XKB_KEY_Return;
-        break;
-    case 27:
-        sym = XKB_KEY_Escape;
-        break;
-    default:
-        sym = u >= 32 ? xkb_utf32_to_keysym(u) : 0;
-        break;
-    }
+    const xkb_keysym_t sym = AltCodeKeysym(digits);
     if (sym == 0)
         return;
     keyboard_.Layout(); // take in layout changes, which also replace the spare keys
