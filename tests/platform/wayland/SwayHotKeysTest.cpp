@@ -141,9 +141,12 @@ protected:
         });
     }
 
-    // Ctrl+Alt+<key> from a virtual keyboard, as the user would press it.
+    // Ctrl+Alt+<key> from a virtual keyboard, as the user would press it. wtype's keyboard is
+    // new to the window, which takes a moment to attach to it: the keys wait for that, or
+    // the window may miss them (the compositor never does).
     void PressCtrlAlt(const std::string& key) {
-        ASSERT_EQ(session.Run({"wtype", "-M", "ctrl", "-M", "alt", key, "-m", "alt", "-m", "ctrl"}),
+        ASSERT_EQ(session.Run({"wtype", "-s", "150", "-M", "ctrl", "-M", "alt", key, "-m", "alt",
+                               "-m", "ctrl"}),
                   0);
     }
 
