@@ -3,6 +3,7 @@
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
+#include "xdg-output-unstable-v1-client.h"
 
 #include <wayland-client.h>
 
@@ -34,9 +35,10 @@ WaylandConnection::Output* OutputOf(void* data, wl_output* output) {
     return static_cast<WaylandConnection*>(data)->FindOutput(output);
 }
 
+// wlroots tells every output at 0,0 here; xdg-output, where offered, tells the truth.
 void OutputGeometry(void* data, wl_output* output, std::int32_t x, std::int32_t y, std::int32_t,
                     std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {
-    if (auto* o = OutputOf(data, output)) {
+    if (auto* o = OutputOf(data, output); o && !o->logical) {
         o->x = x;
         o->y = y;
     }
@@ -44,14 +46,41 @@ void OutputGeometry(void* data, wl_output* output, std::int32_t x, std::int32_t 
 
 void OutputMode(void* data, wl_output* output, std::uint32_t flags, std::int32_t width,
                 std::int32_t height, std::int32_t) {
-    if (auto* o = OutputOf(data, output); o && (flags & WL_OUTPUT_MODE_CURRENT)) {
+    if (auto* o = OutputOf(data, output); o && !o->logical && (flags & WL_OUTPUT_MODE_CURRENT)) {
         o->width = width;
         o->height = height;
     }
 }
 
+WaylandConnection::Output* XdgOutputOf(void* data, zxdg_output_v1* output) {
+    return static_cast<WaylandConnection*>(data)->FindOutput(output);
+}
+
+void XdgPosition(void* data, zxdg_output_v1* output, std::int32_t x, std::int32_t y) {
+    if (auto* o = XdgOutputOf(data, output)) {
+        o->logical = true;
+        o->x = x;
+        o->y = y;
+    }
+}
+
+void XdgSize(void* data, zxdg_output_v1* output, std::int32_t width, std::int32_t height) {
+    if (auto* o = XdgOutputOf(data, output)) {
+        o->logical = true;
+        o->width = width;
+        o->height = height;
+        o->scale = 1; // logical pixels already
+    }
+}
+
+void XdgNothing(void*, zxdg_output_v1*) {}
+void XdgText(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener kXdgOutputListener = {XdgPosition, XdgSize, XdgNothing, XdgText,
+                                                    XdgText};
+
 void OutputScale(void* data, wl_output* output, std::int32_t factor) {
-    if (auto* o = OutputOf(data, output))
+    if (auto* o = OutputOf(data, output); o && !o->logical)
         o->scale = std::max(1, factor);
 }
 
@@ -91,7 +120,10 @@ WaylandConnection::WaylandConnection(const std::string& display) {
     else if (!pointers_)
         error_ = "The Wayland compositor offers no virtual pointer "
                  "(zwlr_virtual_pointer_manager_v1), so Keyvane cannot use the mouse.";
-    // Events (output changes) are read as they come; nothing else waits for them.
+    // Events (output changes) are read as they come; nothing else waits for them. Without an
+    // event loop (a look at the compositor before Keyvane starts) nothing is read.
+    if (!QCoreApplication::instance())
+        return;
     notifier_ =
         std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
@@ -104,8 +136,13 @@ WaylandConnection::~WaylandConnection() {
     notifier_.reset();
     if (!display_)
         return;
-    for (Output& o : outputs_)
+    for (Output& o : outputs_) {
+        if (o.xdg)
+            zxdg_output_v1_destroy(o.xdg);
         wl_output_destroy(o.output);
+    }
+    if (xdgOutputs_)
+        zxdg_output_manager_v1_destroy(xdgOutputs_);
     if (keyboards_)
         zwp_virtual_keyboard_manager_v1_destroy(keyboards_);
     if (pointers_)
@@ -133,6 +170,10 @@ void WaylandConnection::OnGlobal(wl_registry* registry, std::uint32_t name, cons
     } else if (i == zwlr_virtual_pointer_manager_v1_interface.name) {
         pointers_ = static_cast<zwlr_virtual_pointer_manager_v1*>(wl_registry_bind(
             registry, name, &zwlr_virtual_pointer_manager_v1_interface, std::min(version, 2U)));
+    } else if (i == zxdg_output_manager_v1_interface.name) {
+        xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
+            registry, name, &zxdg_output_manager_v1_interface, std::min(version, 3U)));
+        WatchOutputs();
     } else if (i == zwlr_foreign_toplevel_manager_v1_interface.name) {
         toplevelsName_ = name;
         toplevelsVersion_ = std::min(version, 3U);
@@ -143,6 +184,7 @@ void WaylandConnection::OnGlobal(wl_registry* registry, std::uint32_t name, cons
             wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2U)));
         outputs_.push_back(o);
         wl_output_add_listener(o.output, &kOutputListener, this);
+        WatchOutputs();
     }
 }
 
@@ -158,9 +200,29 @@ void WaylandConnection::OnGlobalRemove(std::uint32_t name) {
     auto gone = std::find_if(outputs_.begin(), outputs_.end(),
                              [name](const Output& o) { return o.name == name; });
     if (gone != outputs_.end()) {
+        if (gone->xdg)
+            zxdg_output_v1_destroy(gone->xdg);
         wl_output_destroy(gone->output);
         outputs_.erase(gone);
     }
+}
+
+void WaylandConnection::WatchOutputs() {
+    if (!xdgOutputs_)
+        return;
+    for (Output& o : outputs_) {
+        if (!o.xdg) {
+            o.xdg = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, o.output);
+            zxdg_output_v1_add_listener(o.xdg, &kXdgOutputListener, this);
+        }
+    }
+}
+
+WaylandConnection::Output* WaylandConnection::FindOutput(zxdg_output_v1* output) {
+    for (Output& o : outputs_)
+        if (o.xdg == output)
+            return &o;
+    return nullptr;
 }
 
 WaylandConnection::Output* WaylandConnection::FindOutput(wl_output* output) {

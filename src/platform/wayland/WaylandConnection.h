@@ -15,6 +15,8 @@ struct wl_output;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwlr_foreign_toplevel_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 class QSocketNotifier;
 
 namespace kv::wayland {
@@ -65,10 +67,13 @@ public:
     void OnGlobalRemove(std::uint32_t name);
     struct Output {
         wl_output* output = nullptr;
+        zxdg_output_v1* xdg = nullptr; // where it lies in the layout, when the compositor says
         std::uint32_t name = 0;
         int x = 0, y = 0, width = 0, height = 0, scale = 1;
+        bool logical = false; // x, y, width and height are the layout's (from xdg-output)
     };
     Output* FindOutput(wl_output* output);
+    Output* FindOutput(zxdg_output_v1* output);
 
 private:
     // Reads and dispatches what the compositor sent; false when the connection broke.
@@ -83,6 +88,10 @@ private:
     zwlr_foreign_toplevel_manager_v1* toplevels_ = nullptr;
     std::uint32_t toplevelsName_ = 0;
     std::uint32_t toplevelsVersion_ = 0;
+    // Asks where each output lies, for those not asked yet.
+    void WatchOutputs();
+
+    zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     std::vector<Output> outputs_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -85,31 +85,43 @@ TEST(WaylandTyping, TextArrivesExactlyUnderUsAndGermanLayouts) {
     }
 }
 
-TEST(WaylandTyping, ChordsAndAClickAtAPosition) {
-    SwaySession sway;
+// The click lands on a second monitor, right of the first: the pointer goes to a place of
+// the whole layout.
+TEST(WaylandTyping, ChordsAndAClickAtAPositionOnTheSecondMonitor) {
+    SwayOptions options;
+    options.outputs = 2;
+    options.extraConfig = "output HEADLESS-2 resolution 800x600 position 1024 0\n"
+                          "workspace 2 output HEADLESS-2\n";
+    SwaySession sway(options);
     ASSERT_TRUE(sway.Ok()) << sway.Error();
+    sway.Msg({"workspace", "2"});
     auto probe = sway.StartProbe("Chord probe");
-    ASSERT_EQ(Play(sway, "<CTRL>a<ALT>f<CTRL><ALT>x<MMS:00300,00250><LCLK>"), 0);
+    // Sway names the window in its tree a moment after the window is shown.
+    for (int i = 0; i < 100 && ContentOrigin(sway, "Chord probe").first < 0; ++i)
+        probe->WaitForLine("never", 20ms);
+    ASSERT_GE(ContentOrigin(sway, "Chord probe").first, 1024);
+    ASSERT_EQ(Play(sway, "<CTRL>a<ALT>f<CTRL><ALT>x<MMS:01300,00250><LCLK>"), 0);
     ASSERT_GE(probe->WaitForLine([](const std::string& l) { return l.rfind("button up", 0) == 0; }),
-              0);
+              0)
+        << testing::PrintToString(probe->Lines());
     const std::vector<std::string> keys = KeyDowns(*probe);
     const std::vector<std::string> expected = {"Control_L", "a",     "Alt_L", "f",
                                                "Control_L", "Alt_L", "x"};
     EXPECT_EQ(keys, expected);
     // Qt gives Ctrl+A and Ctrl+Alt+X as control characters, Alt+F as the letter.
     EXPECT_EQ(TextOf(*probe), "\x01"
-                              "f\x18")
-        << [&] {
-               std::string all;
-               for (const std::string& l : probe->Lines())
-                   all += l + "\n";
-               return all;
-           }();
-    // Qt on Wayland knows no window position: the probe reports the point in its window.
+                              "f\x18");
+    // Qt on Wayland knows no window's place: the probe reports the point in its window, or,
+    // once Qt has placed the monitor, moved by the monitor's place.
     const auto [left, top] = ContentOrigin(sway, "Chord probe");
-    const std::string click =
-        "button down left " + std::to_string(300 - left) + " " + std::to_string(250 - top);
-    EXPECT_GE(probe->WaitForLine(click, 1s), 0) << "content at " << left << "," << top;
+    const std::string y = " " + std::to_string(250 - top);
+    const std::string local = "button down left " + std::to_string(1300 - left) + y;
+    const std::string onMonitor = "button down left " + std::to_string(1300 - left + 1024) + y;
+    EXPECT_GE(
+        probe->WaitForLine([&](const std::string& l) { return l == local || l == onMonitor; }, 1s),
+        0)
+        << "content at " << left << "," << top << "\n"
+        << testing::PrintToString(probe->Lines());
 }
 
 // The program itself: its hot keys are bound in sway and play their macros, a Window-scoped

@@ -221,6 +221,7 @@ SwaySession::SwaySession(const SwayOptions& options) {
         "WLR_LIBINPUT_NO_DEVICES=1",
         "WLR_RENDERER=pixman",
         "XKB_DEFAULT_LAYOUT=" + options.layout,
+        "WLR_HEADLESS_OUTPUTS=" + std::to_string(options.outputs),
     };
     sway_ = std::make_unique<Client>(argv, env, log_);
     if (!WaitForSockets(5000ms)) {

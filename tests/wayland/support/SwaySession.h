@@ -65,6 +65,7 @@ bool PumpUntil(EventPump& pump, const std::function<bool()>& done,
 
 struct SwayOptions {
     std::string layout = "us";
+    int outputs = 1; // HEADLESS-1, HEADLESS-2, ...; place them with extraConfig
     int width = 1024;
     int height = 768;
     std::string extraConfig; // appended to the configuration
