@@ -32,7 +32,20 @@ struct Result {
     bool exact = false;
     bool firstArrived = false;
     std::size_t received = 0;
+    std::string difference; // where what arrived parts from what was typed
 };
+
+std::string Difference(const std::string& got, const std::string& want) {
+    std::size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i])
+        ++i;
+    auto excerpt = [&](const std::string& t) {
+        std::string e = t.substr(i < 12 ? 0 : i - 12, 28);
+        std::replace(e.begin(), e.end(), '\r', '|');
+        return "\"" + e + "\"";
+    };
+    return "at byte " + std::to_string(i) + ": got " + excerpt(got) + ", typed " + excerpt(want);
+}
 
 std::string Utf8(char32_t c) {
     return QString::fromUcs4(&c, 1).toStdString();
@@ -69,6 +82,8 @@ Result Measure(SwaySession& sway, const std::vector<std::string>& command,
     r.seconds = std::chrono::duration<double>(last - start).count();
     const std::string expected = Join(chars, "\r");
     r.exact = got == expected;
+    if (!r.exact)
+        r.difference = Difference(got, expected);
     r.firstArrived = !got.empty() && got.compare(0, chars.front().size(), chars.front()) == 0;
     return r;
 }
@@ -78,7 +93,10 @@ struct Summary {
     bool allExact = true;
     bool firstAlways = true;
     std::size_t fewestReceived = 0;
+    std::string difference;
     void Add(const Result& r) {
+        if (difference.empty())
+            difference = r.difference;
         if (best == 0 || r.seconds < best)
             best = r.seconds;
         if (fewestReceived == 0 || r.received < fewestReceived)
@@ -132,6 +150,8 @@ int main(int argc, char** argv) {
                 if (ratio > 0)
                     std::printf(" %.3f", ratio);
                 std::printf("\n");
+                if (!m.difference.empty())
+                    std::printf("    first difference %s\n", m.difference.c_str());
             };
             row("keyvane", keyvane, 0);
             row("wtype", wtype, wtype.best > 0 ? keyvane.best / wtype.best : 0);
