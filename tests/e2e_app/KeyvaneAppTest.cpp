@@ -100,6 +100,11 @@ protected:
     std::string Listed(const std::string& macroFile = {}) {
         return KvnOutput("list", macroFile.empty() ? file : macroFile);
     }
+    // Waits until the macro file lists `row`: a dialog closes a moment before the main window
+    // writes what it made.
+    bool ListedSoon(const std::string& row) {
+        return WaitUntil([&] { return Listed().find(row) != std::string::npos; });
+    }
     // What `kvn VERB FILE [ARG]` prints.
     std::string KvnOutput(const std::string& verb, const std::string& macroFile,
                           const std::string& arg = "") {
@@ -408,7 +413,7 @@ TEST_F(KeyvaneApp, AMacroMadeThroughAddMacroAndTheDirectEditorPlays) {
     User({"key", "alt+u"});
     ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
 
-    EXPECT_NE(Listed().find("Ctrl+Alt+G\tGreet\tGLOBAL\ton"), std::string::npos) << Listed();
+    EXPECT_TRUE(ListedSoon("Ctrl+Alt+G\tGreet\tGLOBAL\ton")) << Listed();
     ProbeClient probe("Probe window");
     ASSERT_TRUE(probe.Ready());
     User({"key", "ctrl+alt+g"});
@@ -453,7 +458,7 @@ TEST_F(KeyvaneApp, AMacroMadeThroughAddMacroAndTheScriptingEditorPlays) {
     User({"key", "alt+o"});
     ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
 
-    EXPECT_NE(Listed().find("Ctrl+Alt+J\tScripted\tGLOBAL\ton"), std::string::npos) << Listed();
+    EXPECT_TRUE(ListedSoon("Ctrl+Alt+J\tScripted\tGLOBAL\ton")) << Listed();
     ProbeClient probe("Probe window");
     ASSERT_TRUE(probe.Ready());
     User({"key", "ctrl+alt+j"});
@@ -513,7 +518,7 @@ TEST_F(KeyvaneApp, AQuickCaptureRecordsTypingAndClicksThatItsHotKeyPlaysBack) {
     User({"key", "Tab", "key", "alt+n", "type", "Recorded"});
     User({"key", "alt+o"});
     ASSERT_TRUE(BackToProbeAfterCapture(probe));
-    EXPECT_NE(Listed().find("Ctrl+Alt+K\tRecorded\tGLOBAL\ton"), std::string::npos) << Listed();
+    EXPECT_TRUE(ListedSoon("Ctrl+Alt+K\tRecorded\tGLOBAL\ton")) << Listed();
     probe.Clear();
     User({"mousemove", "10", "10", "key", "ctrl+alt+k"});
     EXPECT_EQ(probe.WaitForText("Hi <there>\r"), "Hi <there>\r");

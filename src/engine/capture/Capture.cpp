@@ -33,6 +33,19 @@ CaptureStopKey StopKeyOf(int hotKeyCode) {
     return k;
 }
 
+bool IsCaptureStop(const SharedBlock& block, const HotKeyParts& pressed) {
+    auto matches = [&](const CaptureStopKey& k) {
+        if (k.mouseButton == 0 && k.virtualKey == 0)
+            return false;
+        if (k.mouseButton != 0 ? k.mouseButton != pressed.button : k.virtualKey != pressed.vk)
+            return false;
+        return k.ctrl == pressed.ctrl && k.alt == pressed.alt && k.shift == pressed.shift &&
+               k.win == pressed.win;
+    };
+    return matches(block.StopKey()) ||
+           (block.SecondStopKeyPresent() && matches(block.SecondStopKey()));
+}
+
 CaptureStopKey StartStopKey(const SharedBlock& block) {
     return StopKeyOf(StartStopCaptureCode(block).value_or(-1));
 }

@@ -4,6 +4,7 @@
 // file "TempCap.Txt"; and at the stop key, the text stored in the captured macro's record
 // (in a numbered text file "KV<n>.TXT" when it is too long for the record).
 
+#include "engine/activation/HotKeys.h"
 #include "engine/capture/CaptureDialogs.h"
 #include "engine/capture/CaptureText.h"
 #include "engine/capture/CapturedInput.h"
@@ -37,6 +38,9 @@ CaptureOptions OptionsOf(const CaptureChoices& choices);
 // The stop key of the SYSTEM macro "Start / Stop Capture", and that of any hot key code.
 CaptureStopKey StartStopKey(const SharedBlock& block);
 CaptureStopKey StopKeyOf(int hotKeyCode);
+// Whether a key or button pressed with these modifiers held is one of the block's stop keys
+// (the first, or the second when one is set).
+bool IsCaptureStop(const SharedBlock& block, const HotKeyParts& pressed);
 // The message of a quick capture's start (the "Prompt" option).
 std::string StartPromptText(const SharedBlock& block);
 // "Keyvane capture is complete for ..." for the captured macro.

@@ -1,6 +1,7 @@
 #include "platform/evdev/KeyTranslator.h"
 
 #include "engine/activation/HotKeys.h"
+#include "engine/capture/Capture.h"
 #include "engine/core/Ansi.h"
 #include "platform/x11/CaptureKeys.h"
 #include "platform/x11/VirtualKeys.h"
@@ -241,20 +242,6 @@ void KeyTranslator::OnUserKey(xkb_keycode_t keycode, std::uint8_t vk) {
     listener_.OnTyped(caps, ansi[0]);
 }
 
-bool KeyTranslator::IsStopKey(std::uint8_t vk, std::uint16_t button) const {
-    const HotKeyParts held = HeldWith(vk, button);
-    auto matches = [&](const CaptureStopKey& k) {
-        if (k.mouseButton == 0 && k.virtualKey == 0)
-            return false;
-        if (k.mouseButton != 0 ? k.mouseButton != button : k.virtualKey != vk)
-            return false;
-        return k.ctrl == held.ctrl && k.alt == held.alt && k.shift == held.shift &&
-               k.win == held.win;
-    };
-    return matches(block_.StopKey()) ||
-           (block_.SecondStopKeyPresent() && matches(block_.SecondStopKey()));
-}
-
 void KeyTranslator::CaptureKey(xkb_keycode_t keycode, std::uint8_t vk, bool press,
                                std::int64_t ms) {
     // AltGr shows in the characters it gives, not as a key of its own.
@@ -264,7 +251,7 @@ void KeyTranslator::CaptureKey(xkb_keycode_t keycode, std::uint8_t vk, bool pres
     CapturedInput in;
     in.ms = ms;
     if (press) {
-        if (IsStopKey(vk, 0))
+        if (IsCaptureStop(block_, HeldWith(vk, 0)))
             return listener_.OnCaptureStop();
         // A hot key in use reaches no window: nothing is recorded.
         if (IsHotKeyInUse(vk))
@@ -299,7 +286,7 @@ void KeyTranslator::OnButton(std::uint16_t code, bool press, std::int64_t ms) {
     if (Capturing()) {
         if (button == kButtonNone)
             return; // extra buttons: no tag plays them
-        if (press && IsStopKey(0, button))
+        if (press && IsCaptureStop(block_, HeldWith(0, button)))
             return listener_.OnCaptureStop();
         CapturedInput in;
         in.ms = ms;

@@ -69,7 +69,6 @@ private:
     // A click or a notch where the desktop says the pointer is.
     void PlaceAt(CapturedInput& in) const;
     bool Capturing() const;
-    bool IsStopKey(std::uint8_t vk, std::uint16_t button) const;
     HotKeyParts HeldWith(std::uint8_t vk, std::uint16_t button) const;
     bool IsHotKeyInUse(std::uint8_t vk) const;
     bool IsButtonHotKeyInUse(std::uint16_t button) const;

@@ -1,6 +1,7 @@
 #include "platform/x11/X11Hook.h"
 
 #include "engine/activation/HotKeys.h"
+#include "engine/capture/Capture.h"
 #include "engine/core/Ansi.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/x11/CaptureKeys.h"
@@ -422,20 +423,6 @@ std::int64_t X11Hook::Milliseconds(std::uint32_t serverTime) {
     return captureMs_;
 }
 
-bool X11Hook::IsStopKey(std::uint8_t vk, std::uint16_t button) const {
-    const HotKeyParts held = HeldWith(vk, button);
-    auto matches = [&](const CaptureStopKey& k) {
-        if (k.mouseButton == 0 && k.virtualKey == 0)
-            return false;
-        if (k.mouseButton != 0 ? k.mouseButton != button : k.virtualKey != vk)
-            return false;
-        return k.ctrl == held.ctrl && k.alt == held.alt && k.shift == held.shift &&
-               k.win == held.win;
-    };
-    return matches(block_.StopKey()) ||
-           (block_.SecondStopKeyPresent() && matches(block_.SecondStopKey()));
-}
-
 void X11Hook::Capture(const Recorded& e, std::uint8_t vk) {
     CapturedInput in;
     in.ms = Milliseconds(e.time);
@@ -452,7 +439,7 @@ void X11Hook::Capture(const Recorded& e, std::uint8_t vk) {
         if (vk == 0 || key.level3)
             return;
         if (press) {
-            if (IsStopKey(vk, 0))
+            if (IsCaptureStop(block_, HeldWith(vk, 0)))
                 return listener_->OnCaptureStop();
             // A hot key in use reaches no window: the user is told, nothing is recorded.
             if (!IsModifierVk(vk)) {
@@ -483,7 +470,7 @@ void X11Hook::Capture(const Recorded& e, std::uint8_t vk) {
         const std::uint16_t button = e.detail == 1   ? kButtonLeft
                                      : e.detail == 2 ? kButtonMiddle
                                                      : kButtonRight;
-        if (press && IsStopKey(0, button))
+        if (press && IsCaptureStop(block_, HeldWith(0, button)))
             return listener_->OnCaptureStop();
         in.kind = press ? CapturedInput::Kind::ButtonDown : CapturedInput::Kind::ButtonUp;
         in.button = e.detail == 1   ? PointerButton::Left

@@ -226,6 +226,15 @@ TEST_F(CaptureFlowTest, ARecaptureKeepsTheMacroAndItsOwnKeyStopsIt) {
     EXPECT_TRUE(block.SecondStopKeyPresent());
     EXPECT_EQ(block.SecondStopKey().virtualKey, 'A');
     EXPECT_TRUE(block.SecondStopKey().ctrl);
+    // What the hooks ask of each press: the modifiers must match exactly.
+    const HotKeyParts ctrlA{'A', kButtonNone, true}, plainA{'A'},
+        ctrlShiftA{'A', 0, true, false, true};
+    const HotKeyParts systemKey{'X', kButtonNone, true, true, true}, ctrlAltX{'X', 0, true, true};
+    const HotKeyParts leftClick{0, kButtonLeft};
+    EXPECT_TRUE(IsCaptureStop(block, ctrlA));
+    EXPECT_TRUE(IsCaptureStop(block, systemKey));
+    for (const HotKeyParts& other : {plainA, ctrlShiftA, ctrlAltX, leftClick})
+        EXPECT_FALSE(IsCaptureStop(block, other)) << other.vk << " " << other.button;
     Type("new");
     ops.EndOfCapture();
     MacroRecord rec = Whole(1);
@@ -242,6 +251,7 @@ TEST_F(CaptureFlowTest, ARecaptureKeepsTheMacroAndItsOwnKeyStopsIt) {
     Select(2);
     ops.DoCapture();
     EXPECT_FALSE(block.SecondStopKeyPresent());
+    EXPECT_FALSE(IsCaptureStop(block, ctrlA));
     ops.EndOfCapture();
     EXPECT_EQ(prompts.Records().back().text, "Keyvane capture is complete for Typeword: sig.");
 
