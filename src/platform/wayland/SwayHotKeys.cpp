@@ -20,9 +20,33 @@ bool IsOemVk(std::uint8_t vk) {
     return std::find(oem.begin(), oem.end(), vk) != oem.end();
 }
 
+bool IsMouseCode(int code) {
+    return DecipherKey(code).button != kButtonNone;
+}
+
 std::string BindFlags(int code) {
     // A mouse hot key counts wherever the pointer is, title bars and borders included.
-    return DecipherKey(code).button != kButtonNone ? "--whole-window " : "";
+    return IsMouseCode(code) ? "--whole-window " : "";
+}
+
+// Sway hands a window the release of a bound button (not of a bound key): the release is
+// bound as well, to nothing, so that no window gets half a click it may act on.
+constexpr std::string_view kReleaseCommand = "nop keyvane-release";
+
+std::vector<std::string> BindCommands(int code, const std::string& combo) {
+    std::vector<std::string> commands = {"bindsym --no-repeat " + BindFlags(code) + combo + " " +
+                                         std::string(kCommandPrefix) + std::to_string(code)};
+    if (IsMouseCode(code))
+        commands.push_back("bindsym --release " + BindFlags(code) + combo + " " +
+                           std::string(kReleaseCommand));
+    return commands;
+}
+
+std::vector<std::string> UnbindCommands(int code, const std::string& combo) {
+    std::vector<std::string> commands = {"unbindsym " + BindFlags(code) + combo};
+    if (IsMouseCode(code))
+        commands.push_back("unbindsym --release " + BindFlags(code) + combo);
+    return commands;
 }
 
 } // namespace
@@ -185,7 +209,8 @@ void SwayHotKeys::Apply() {
             ++it;
             continue;
         }
-        commands.push_back("unbindsym " + BindFlags(*it) + combos_[*it]);
+        for (std::string& command : UnbindCommands(*it, combos_[*it]))
+            commands.push_back(std::move(command));
         combos_.erase(*it);
         it = bound_.erase(it);
     }
@@ -193,6 +218,8 @@ void SwayHotKeys::Apply() {
 
     commands.clear();
     std::vector<std::pair<int, std::string>> binding;
+    std::vector<std::size_t> firstCommand; // of each binding
+    std::vector<std::size_t> commandCount;
     for (int code : wanted_) {
         if (bound_.count(code))
             continue;
@@ -207,17 +234,24 @@ void SwayHotKeys::Apply() {
             Taken(code);
             continue;
         }
-        commands.push_back("bindsym --no-repeat " + BindFlags(code) + combo + " " +
-                           std::string(kCommandPrefix) + std::to_string(code));
+        const std::vector<std::string> bind = BindCommands(code, combo);
+        firstCommand.push_back(commands.size());
+        commandCount.push_back(bind.size());
+        commands.insert(commands.end(), bind.begin(), bind.end());
         binding.emplace_back(code, combo);
     }
     const auto ok = RunEach(commands);
     for (std::size_t i = 0; i < binding.size(); ++i) {
-        if (ok[i] == true) {
+        const auto first = ok.begin() + static_cast<std::ptrdiff_t>(firstCommand[i]);
+        const auto last = first + static_cast<std::ptrdiff_t>(commandCount[i]);
+        if (std::all_of(first, last, [](const auto& done) { return done == true; })) {
             bound_.insert(binding[i].first);
             combos_[binding[i].first] = binding[i].second;
-        } else if (ok[i] == false) {
-            Taken(binding[i].first); // sway refused it; no answer is no refusal
+        } else if (std::any_of(first, last, [](const auto& done) { return done == false; })) {
+            // Sway refused it (no answer is no refusal); a half it took goes again.
+            if (commandCount[i] > 1)
+                RunEach(UnbindCommands(binding[i].first, binding[i].second));
+            Taken(binding[i].first);
         }
     }
 }
@@ -234,7 +268,8 @@ void SwayHotKeys::UnbindAll() {
     if (!mode.empty() && mode != "default")
         commands.push_back("mode default");
     for (int code : bound_)
-        commands.push_back("unbindsym " + BindFlags(code) + combos_[code]);
+        for (std::string& command : UnbindCommands(code, combos_[code]))
+            commands.push_back(std::move(command));
     if (!mode.empty() && mode != "default")
         commands.push_back("mode \"" + mode + "\"");
     RunEach(commands);

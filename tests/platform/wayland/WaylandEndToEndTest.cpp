@@ -1,5 +1,6 @@
-// Keyvane on sway, end to end: kvn and the keyvane program play into a Qt probe on Wayland
-// through the virtual keyboard and pointer, and the program's hot keys are sway bindings.
+// Keyvane on sway, end to end: kvn and the keyvane program play into a Qt probe (and a
+// terminal of no toolkit) on Wayland through the virtual keyboard and pointer, and the
+// program's hot keys, keys and mouse buttons, are sway bindings.
 
 #include "wayland/support/SwaySession.h"
 
@@ -61,6 +62,22 @@ std::pair<int, int> ContentOrigin(SwaySession& sway, const std::string& title) {
     return find(tree.object()).value_or(std::pair{-1, -1});
 }
 
+// The app id of the window that has the focus.
+std::string FocusedAppId(SwaySession& sway) {
+    std::function<std::string(const QJsonObject&)> find = [&](const QJsonObject& node) {
+        if (node.value("focused").toBool())
+            return node.value("app_id").toString().toStdString();
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(children).toArray())
+                if (std::string id = find(child.toObject()); !id.empty())
+                    return id;
+        return std::string();
+    };
+    const auto tree =
+        QJsonDocument::fromJson(QByteArray::fromStdString(sway.Msg({"-t", "get_tree"})));
+    return find(tree.object());
+}
+
 int Play(SwaySession& sway, const std::string& text, const std::string& layout = "us") {
     auto kvn = sway.StartClient({KVN_PATH, "play", text}, {{"XKB_DEFAULT_LAYOUT", layout}});
     return kvn->WaitExit(10s);
@@ -70,18 +87,40 @@ int Play(SwaySession& sway, const std::string& text, const std::string& layout =
 // with AltGr, and the ones it lacks, which ride on keys of Keyvane's keymap.
 TEST(WaylandTyping, TextArrivesExactlyUnderUsAndGermanLayouts) {
     const std::string text = "Hello, World! yz YZ @€ [{|}] ~ñ ß ÄÖÜäöü ¿ÆØ 0123 <>^°";
+    // "<" and ">" begin tags in macro text: typed here as the characters they are.
+    const std::string macro =
+        "Hello, World! yz YZ @€ [{|}] ~ñ ß ÄÖÜäöü ¿ÆØ 0123 <ALT:060><ALT:062>^°";
     for (const std::string layout : {"us", "de"}) {
         SwayOptions options;
         options.layout = layout;
         SwaySession sway(options);
         ASSERT_TRUE(sway.Ok()) << sway.Error();
         auto probe = sway.StartProbe("Typing probe");
-        // "<" and ">" begin tags in macro text: typed here as the characters they are.
-        ASSERT_EQ(Play(sway,
-                       "Hello, World! yz YZ @€ [{|}] ~ñ ß ÄÖÜäöü ¿ÆØ 0123 <ALT:060><ALT:062>^°",
-                       layout),
-                  0);
+        ASSERT_EQ(Play(sway, macro, layout), 0);
         EXPECT_TRUE(WaitForText(*probe, text)) << layout << ": " << TextOf(*probe);
+
+        // The same into a client of no toolkit that reads the keymaps itself: a terminal
+        // whose shell writes what arrives, byte for byte, to a file.
+        const std::string received =
+            std::filesystem::path(sway.ConfigFile()).parent_path() / ("received-" + layout);
+        auto terminal =
+            sway.StartClient({"foot", "--log-level=error", "--app-id", "typing-terminal", "sh",
+                              "-c", "stty raw -echo; : > \"$0\"; exec cat > \"$0\"", received});
+        bool ready = false;
+        for (int i = 0; i < 200 && !ready; ++i) {
+            ready = FocusedAppId(sway) == "typing-terminal" && std::filesystem::exists(received);
+            if (!ready)
+                terminal->WaitForLine("never", 25ms);
+        }
+        ASSERT_TRUE(ready) << "the terminal did not come up";
+        ASSERT_EQ(Play(sway, macro, layout), 0);
+        std::string got;
+        for (int i = 0; i < 200 && got != text; ++i) {
+            terminal->WaitForLine("never", 25ms);
+            std::ifstream in(received, std::ios::binary);
+            got.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_EQ(got, text) << layout;
     }
 }
 
@@ -142,6 +181,7 @@ TEST(WaylandProgram, HotKeysScopesAndActivation) {
                    "-t", "scoped"}),
               0);
     ASSERT_EQ(add({"-n", "To B", "-k", "Ctrl+Alt+H", "-t", "<ACTIVATE:Probe B>found"}), 0);
+    ASSERT_EQ(add({"-n", "Clicked", "-k", "Middle Button", "-t", "clicked"}), 0);
 
     auto a = sway.StartProbe("Probe A");
     auto b = sway.StartProbe("Probe B");
@@ -184,6 +224,16 @@ TEST(WaylandProgram, HotKeysScopesAndActivation) {
     ASSERT_EQ(sway.Run({"wtype", "-s", "200", "0"}), 0);
     EXPECT_TRUE(WaitForText(*a, "scopedscoped")) << TextOf(*a);
 
+    // A mouse hot key, clicked over the window: sway's binding takes the click, its release
+    // included.
+    const auto [left, top] = ContentOrigin(sway, "Probe A");
+    char click[64];
+    std::snprintf(click, sizeof click, "<MMS:%05d,%05d><MCLK>", left + 40, top + 40);
+    ASSERT_EQ(Play(sway, click), 0);
+    EXPECT_TRUE(WaitForText(*a, "scopedscopedclicked")) << TextOf(*a);
+    EXPECT_EQ(a->WaitForLine([](const std::string& l) { return l.rfind("button", 0) == 0; }, 0ms),
+              -1);
+
     keyvane->Stop();
     sway.Msg({"[title=\"^Probe A$\"] focus"});
     // Unbound: the key reaches the window as it is. wtype's keyboard is new to the probe,
@@ -192,6 +242,14 @@ TEST(WaylandProgram, HotKeysScopesAndActivation) {
         sway.Run({"wtype", "-s", "300", "-M", "ctrl", "-M", "alt", "g", "-m", "alt", "-m", "ctrl"}),
         0);
     EXPECT_GE(a->WaitForLine("key down g", 2s), 0);
+    ASSERT_EQ(Play(sway, click), 0);
+    const int down = a->WaitForLine(
+        [](const std::string& l) { return l.rfind("button down middle", 0) == 0; }, 2s);
+    EXPECT_GE(down, 0);
+    EXPECT_GE(
+        a->WaitForLine([](const std::string& l) { return l.rfind("button up middle", 0) == 0; }, 2s,
+                       static_cast<std::size_t>(std::max(down, 0))),
+        0);
 }
 
 } // namespace
