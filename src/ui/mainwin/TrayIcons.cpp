@@ -4,6 +4,8 @@
 #include "ui/common/IconFiles.h"
 #include "ui/common/Icons.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -14,6 +16,10 @@ namespace {
 // The tray cuts tips at 63 characters.
 QString ToolTip(const std::string& text) {
     return FromAnsi(text).left(63);
+}
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 } // namespace
@@ -35,6 +41,8 @@ TrayIcons::TrayIcons(QObject* parent) : QObject(parent), popup_(std::make_unique
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger)
                     emit OpenRequested();
+                if (reason == QSystemTrayIcon::Context && OnWayland())
+                    ShowPopupOnWayland();
             });
 
     recording_ = new QSystemTrayIcon(RecordingIcon(), this);
@@ -44,6 +52,16 @@ TrayIcons::TrayIcons(QObject* parent) : QObject(parent), popup_(std::make_unique
                 if (reason == QSystemTrayIcon::Context)
                     emit StopCaptureRequested();
             });
+}
+
+void TrayIcons::ShowPopupOnWayland() {
+    // A Wayland tray that cannot show the icon's menu itself (swaybar) asks the icon to. A
+    // popup needs a window of Keyvane's that the user just clicked, which a tray icon is not,
+    // so the menu comes as a small window of its own; its fixed size makes the desktop float
+    // it rather than tile it.
+    popup_->setFixedSize(popup_->sizeHint());
+    popup_->popup(QCursor::pos());
+    popup_->activateWindow();
 }
 
 TrayIcons::~TrayIcons() {

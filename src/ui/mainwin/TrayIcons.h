@@ -48,6 +48,8 @@ signals:
     void MenuIconClicked(int place);
 
 private:
+    void ShowPopupOnWayland();
+
     std::unique_ptr<QMenu> popup_;
     QAction* help_ = nullptr;
     QSystemTrayIcon* program_ = nullptr;

@@ -21,6 +21,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -119,5 +120,9 @@ int main(int argc, char** argv) {
     window.setTitle(title);
     window.setGeometry(geometry);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // Closed: the probe ends here. The toolkit's own teardown is no part of any test, and Qt
+    // 6.4's Wayland client has been seen to abort in it (a wl_proxy unreferenced twice).
+    std::fflush(stdout);
+    std::_Exit(status);
 }

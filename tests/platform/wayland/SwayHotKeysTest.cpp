@@ -122,7 +122,7 @@ TEST(SwayConfigBindings, KnowsTheDefaultModesCombinationsHoweverSpelt) {
 class SwayHotKeysTest : public testing::Test {
 protected:
     explicit SwayHotKeysTest(const std::string& userConfig = {})
-        : session(test::SwayOptions{.extraConfig = userConfig}) {}
+        : session(test::SwayOptions{.extraConfig = userConfig, .environment = {}}) {}
 
     void SetUp() override {
         ASSERT_TRUE(session.Ok()) << session.Error();

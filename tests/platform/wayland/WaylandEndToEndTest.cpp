@@ -2,6 +2,8 @@
 // terminal of no toolkit) on Wayland through the virtual keyboard and pointer, and the
 // program's hot keys, keys and mouse buttons, are sway bindings.
 
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandInput.h"
 #include "wayland/support/SwaySession.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,57 @@ std::string FocusedAppId(SwaySession& sway) {
         QJsonDocument::fromJson(QByteArray::fromStdString(sway.Msg({"-t", "get_tree"})));
     return find(tree.object());
 }
+
+bool HasView(SwaySession& sway, const std::string& title) {
+    return sway.Msg({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") != std::string::npos;
+}
+
+// A session bus of the test's own, which sway (as nobody) and root's clients both reach.
+class SessionBus {
+public:
+    SessionBus() {
+        char base[] = "/tmp/kv-bus-XXXXXX";
+        if (!::mkdtemp(base))
+            return;
+        dir_ = base;
+        std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+        std::ofstream(dir_ + "/bus.conf")
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+               "1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>unix:path="
+            << dir_
+            << "/bus</listen><auth>EXTERNAL</auth>"
+               "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+               "</policy></busconfig>\n";
+        daemon_ = std::make_unique<Client>(
+            std::vector<std::string>{"dbus-daemon", "--config-file=" + dir_ + "/bus.conf",
+                                     "--nofork", "--print-address"},
+            Environment({}));
+        if (daemon_->WaitForLine([](const std::string& l) { return !l.empty(); }) == 0)
+            address_ = daemon_->Lines()[0];
+    }
+    ~SessionBus() {
+        daemon_.reset();
+        std::error_code ignored;
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::string& Address() const { return address_; }
+    // dbus-send's reply, a line each.
+    std::vector<std::string> Send(SwaySession& sway, std::vector<std::string> args) {
+        args.insert(args.begin(), {"dbus-send", "--bus=" + address_, "--print-reply"});
+        auto send = sway.StartClient(args);
+        send->WaitExit(5s);
+        return send->Lines();
+    }
+
+private:
+    std::string dir_;
+    std::string address_;
+    std::unique_ptr<Client> daemon_;
+};
 
 int Play(SwaySession& sway, const std::string& text, const std::string& layout = "us") {
     auto kvn = sway.StartClient({KVN_PATH, "play", text}, {{"XKB_DEFAULT_LAYOUT", layout}});
@@ -188,10 +241,7 @@ TEST(WaylandProgram, HotKeysScopesAndActivation) {
     auto keyvane = sway.StartClient({KEYVANE_PATH, "/F" + home + "/KV.KVN"}, env);
     // No input device can be read here: Keyvane says so once, in a box of its own, and the
     // hot keys are bound all the same.
-    auto hasView = [&](const std::string& title) {
-        return sway.Msg({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") !=
-               std::string::npos;
-    };
+    auto hasView = [&](const std::string& title) { return HasView(sway, title); };
     for (int i = 0; i < 100 && !hasView("Keyvane"); ++i)
         keyvane->WaitForLine("never", 100ms);
     ASSERT_TRUE(hasView("Keyvane"));
@@ -250,6 +300,87 @@ TEST(WaylandProgram, HotKeysScopesAndActivation) {
         a->WaitForLine([](const std::string& l) { return l.rfind("button up middle", 0) == 0; }, 2s,
                        static_cast<std::size_t>(std::max(down, 0))),
         0);
+}
+
+// The tray on sway: swaybar hosts Keyvane's icon. Its click (Activate) opens the main window;
+// its right click (ContextMenu, as swaybar cannot show a menu itself) brings the icon's menu
+// as a small floating window, whose "Terminate and Unload" ends Keyvane.
+TEST(WaylandProgram, TheTrayIconOpensKeyvaneAndItsMenuEndsIt) {
+    SessionBus bus;
+    ASSERT_FALSE(bus.Address().empty());
+    SwayOptions options;
+    options.extraConfig = "bar {\n  position top\n  tray_output *\n}\n";
+    options.environment = {{"DBUS_SESSION_BUS_ADDRESS", bus.Address()}};
+    SwaySession sway(options);
+    ASSERT_TRUE(sway.Ok()) << sway.Error();
+    // The user's keyboard: there before any window of Keyvane's, as a real one is.
+    WaylandConnection connection(sway.WaylandDisplay());
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    const xkb_rule_names us{nullptr, nullptr, "us", nullptr, nullptr};
+    xkb_keymap* layout = xkb_keymap_new_from_names(context, &us, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    auto keyboard = std::make_unique<WaylandInput>(connection, layout);
+    ASSERT_TRUE(keyboard->Ok());
+
+    const std::string home = std::filesystem::path(sway.ConfigFile()).parent_path() / "home";
+    std::filesystem::create_directories(home + "/config");
+    std::ofstream(home + "/config/KVDEF.INI") << "[Misc]\nUse Tray=Yes\n";
+    const std::map<std::string, std::string> env = {{"KEYVANE_HOME", home},
+                                                    {"DBUS_SESSION_BUS_ADDRESS", bus.Address()}};
+    ASSERT_EQ(sway.StartClient({KVN_PATH, "new", home + "/KV.KVN"}, env)->WaitExit(10s), 0);
+    auto keyvane = sway.StartClient({KEYVANE_PATH, "/F" + home + "/KV.KVN"}, env);
+
+    // The icon, as swaybar has it: "service/path".
+    std::string item;
+    for (int i = 0; i < 100 && item.empty(); ++i) {
+        for (const std::string& line :
+             bus.Send(sway, {"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                             "org.freedesktop.DBus.Properties.Get",
+                             "string:org.kde.StatusNotifierWatcher",
+                             "string:RegisteredStatusNotifierItems"}))
+            if (const auto q = line.find("string \""); q != std::string::npos)
+                item = line.substr(q + 8, line.rfind('"') - q - 8);
+        if (item.empty())
+            keyvane->WaitForLine("never", 100ms);
+    }
+    ASSERT_NE(item.find('/'), std::string::npos) << "no tray icon: " << item;
+    const std::string service = item.substr(0, item.find('/'));
+    const std::string path = item.substr(item.find('/'));
+    auto click = [&](const std::string& method) {
+        bus.Send(sway, {"--dest=" + service, path, "org.kde.StatusNotifierItem." + method,
+                        "int32:1014", "int32:11"});
+    };
+    // Nothing can read the keyboard here: that notice is closed first.
+    for (int i = 0; i < 100 && !HasView(sway, "Keyvane"); ++i)
+        keyvane->WaitForLine("never", 100ms);
+    sway.Msg({"[title=\"^Keyvane$\"] kill"});
+    for (int i = 0; i < 100 && HasView(sway, "Keyvane"); ++i)
+        keyvane->WaitForLine("never", 50ms);
+    EXPECT_FALSE(HasView(sway, "Keyvane (KV)"));
+
+    click("Activate");
+    for (int i = 0; i < 100 && !HasView(sway, "Keyvane (KV)"); ++i)
+        keyvane->WaitForLine("never", 50ms);
+    EXPECT_TRUE(HasView(sway, "Keyvane (KV)"));
+
+    click("ContextMenu");
+    bool menu = false;
+    for (int i = 0; i < 100 && !menu; ++i) {
+        menu = FocusedAppId(sway) == "org.keyvane.Keyvane" && HasView(sway, "Keyvane");
+        if (!menu)
+            keyvane->WaitForLine("never", 50ms);
+    }
+    ASSERT_TRUE(menu);
+    EXPECT_NE(sway.Msg({"-t", "get_tree"}).find("\"type\": \"floating_con\""), std::string::npos);
+    keyboard->Key('T', false);
+    keyboard->Key('T', true);
+    keyboard->EndPlayback();
+    EXPECT_EQ(keyvane->WaitExit(5s), 0);
+    std::ifstream profile(home + "/config/KVDEF.INI");
+    const std::string ini((std::istreambuf_iterator<char>(profile)), {});
+    EXPECT_NE(ini.find("Use Tray=Yes"), std::string::npos);
+    keyboard.reset();
+    xkb_keymap_unref(layout);
+    xkb_context_unref(context);
 }
 
 } // namespace

@@ -213,7 +213,7 @@ SwaySession::SwaySession(const SwayOptions& options) {
                                    "--pdeathsig", "KILL"});
     }
     const char* path = std::getenv("PATH");
-    const std::vector<std::string> env = {
+    std::vector<std::string> env = {
         std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
         "HOME=" + home,
         "XDG_RUNTIME_DIR=" + runtime_,
@@ -223,6 +223,8 @@ SwaySession::SwaySession(const SwayOptions& options) {
         "XKB_DEFAULT_LAYOUT=" + options.layout,
         "WLR_HEADLESS_OUTPUTS=" + std::to_string(options.outputs),
     };
+    for (const auto& [name, value] : options.environment)
+        env.push_back(name + "=" + value);
     sway_ = std::make_unique<Client>(argv, env, log_);
     if (!WaitForSockets(5000ms)) {
         std::ifstream log(base_ + "/sway.log");

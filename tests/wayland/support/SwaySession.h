@@ -68,7 +68,8 @@ struct SwayOptions {
     int outputs = 1; // HEADLESS-1, HEADLESS-2, ...; place them with extraConfig
     int width = 1024;
     int height = 768;
-    std::string extraConfig; // appended to the configuration
+    std::string extraConfig;                        // appended to the configuration
+    std::map<std::string, std::string> environment; // more of sway's (a session bus, say)
 };
 
 class SwaySession {
