@@ -256,9 +256,15 @@ TEST(WaylandProgram, HotKeysScopesAndActivation) {
     sway.Msg({"[title=\"^Probe B$\"] focus"});
     ASSERT_EQ(press("g"), 0);
     EXPECT_TRUE(WaitForText(*b, "global")) << TextOf(*b);
+    // Pressed again the instant the first press is let go, while its macro plays: the
+    // second plays after the first, whole.
+    ASSERT_EQ(sway.Run({"wtype", "-M", "ctrl", "-M", "alt", "-k", "g", "-k", "g", "-m", "alt", "-m",
+                        "ctrl"}),
+              0);
+    EXPECT_TRUE(WaitForText(*b, "globalglobalglobal")) << TextOf(*b);
     sway.Msg({"[title=\"^Probe A$\"] focus"});
     ASSERT_EQ(press("h"), 0);
-    EXPECT_TRUE(WaitForText(*b, "globalfound")) << TextOf(*b);
+    EXPECT_TRUE(WaitForText(*b, "globalglobalglobalfound")) << TextOf(*b);
     EXPECT_EQ(TextOf(*a), "scoped");
     EXPECT_TRUE(hasView("Keyvane (KV)"));
 
