@@ -814,14 +814,17 @@ TEST_F(KeyvaneApp, MacrosAScriptAddsWorkAtOnceInTheRunningKeyvane) {
     ASSERT_TRUE(probe.Ready());
     Add({"-n", "Scripted", "-k", "Ctrl+Alt+7", "-t", "seven"});
     Add({"-n", "Also", "-k", "Ctrl+Alt+8", "-t", "eight"});
-    bool played = false;
-    for (int i = 0; i < 10 && !played; ++i) {
-        User({"key", "ctrl+alt+7"});
-        played = WaitUntil([&] { return probe.Text().find("seven") != std::string::npos; }, 300ms);
-    }
-    EXPECT_TRUE(played) << probe.Describe();
-    User({"key", "ctrl+alt+8"});
-    EXPECT_TRUE(WaitUntil([&] { return probe.Text().ends_with("eight"); })) << probe.Describe();
+    // Each change is noticed a moment after it is made: the keys are pressed until they play.
+    auto plays = [&](const std::string& key, const std::string& text) {
+        for (int i = 0; i < 10; ++i) {
+            User({"key", key});
+            if (WaitUntil([&] { return probe.Text().ends_with(text); }, 300ms))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(plays("ctrl+alt+7", "seven")) << probe.Describe();
+    EXPECT_TRUE(plays("ctrl+alt+8", "eight")) << probe.Describe();
     // The list follows the file: its first row is now the script's Ctrl+Alt+7 macro.
     auto& windows = Platform().GetWindows();
     const WindowId main = WindowTitled("Keyvane (work)");
