@@ -754,11 +754,16 @@ TEST_F(KeyvaneApp, TwoCopiesShareAFileAndASilentHolderIsTakenOver) {
     auto command = [&](const Child& c, const std::string& key) {
         const WindowId w = mainOf(c);
         // Asked again when the window manager let the request pass: it now and then drops
-        // one made just after the other copy's menu closed and its dialog came up.
+        // one made just after the other copy's menu closed and its dialog came up, or that
+        // dialog, still coming up, takes the focus back a moment later.
         bool inFront = false;
         for (int tries = 0; tries < 5 && !inFront; ++tries) {
             windows.Activate(w);
             inFront = WaitUntil([&] { return windows.Foreground() == w; }, 1s);
+            if (inFront) {
+                User({"sleep", "0.3"});
+                inFront = windows.Foreground() == w;
+            }
         }
         ASSERT_TRUE(inFront) << key << ": in front is " << windows.Title(windows.Foreground());
         User({"key", "alt+m", "sleep", "0.3", "key", key});
