@@ -1,6 +1,8 @@
 #pragma once
-// The texts both typing benchmarks type (X11 and sway): the same characters every run.
+// The texts both typing benchmarks type (X11 and sway): the same characters every run; and
+// where what arrived parts from them.
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +71,20 @@ inline std::string Join(const std::vector<std::string>& chars, const std::string
     for (const std::string& c : chars)
         s += c == "\n" ? lineBreak : c;
     return s;
+}
+
+// Where what arrived parts from what was typed: the byte, and a little on either side of it
+// (Enter shown as "|").
+inline std::string FirstDifference(const std::string& got, const std::string& typed) {
+    std::size_t i = 0;
+    while (i < got.size() && i < typed.size() && got[i] == typed[i])
+        ++i;
+    auto excerpt = [&](const std::string& t) {
+        std::string e = t.substr(i < 12 ? 0 : i - 12, 28);
+        std::replace(e.begin(), e.end(), '\r', '|');
+        return "\"" + e + "\"";
+    };
+    return "at byte " + std::to_string(i) + ": got " + excerpt(got) + ", typed " + excerpt(typed);
 }
 
 } // namespace kv::bench

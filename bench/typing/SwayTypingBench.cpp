@@ -35,18 +35,6 @@ struct Result {
     std::string difference; // where what arrived parts from what was typed
 };
 
-std::string Difference(const std::string& got, const std::string& want) {
-    std::size_t i = 0;
-    while (i < got.size() && i < want.size() && got[i] == want[i])
-        ++i;
-    auto excerpt = [&](const std::string& t) {
-        std::string e = t.substr(i < 12 ? 0 : i - 12, 28);
-        std::replace(e.begin(), e.end(), '\r', '|');
-        return "\"" + e + "\"";
-    };
-    return "at byte " + std::to_string(i) + ": got " + excerpt(got) + ", typed " + excerpt(want);
-}
-
 std::string Utf8(char32_t c) {
     return QString::fromUcs4(&c, 1).toStdString();
 }
@@ -83,7 +71,7 @@ Result Measure(SwaySession& sway, const std::vector<std::string>& command,
     const std::string expected = Join(chars, "\r");
     r.exact = got == expected;
     if (!r.exact)
-        r.difference = Difference(got, expected);
+        r.difference = FirstDifference(got, expected);
     r.firstArrived = !got.empty() && got.compare(0, chars.front().size(), chars.front()) == 0;
     return r;
 }

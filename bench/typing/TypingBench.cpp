@@ -47,21 +47,6 @@ struct Result {
     std::string firstDifference; // where received and expected part, for a look
 };
 
-std::string FirstDifference(const std::string& got, const std::string& want) {
-    std::size_t i = 0;
-    while (i < got.size() && i < want.size() && got[i] == want[i])
-        ++i;
-    auto excerpt = [&](const std::string& s) {
-        std::string e = s.substr(i < 12 ? 0 : i - 12, 28);
-        for (char& c : e) {
-            if (c == '\r')
-                c = '|';
-        }
-        return "\"" + e + "\"";
-    };
-    return "at byte " + std::to_string(i) + ": got " + excerpt(got) + ", expected " + excerpt(want);
-}
-
 // Types into a fresh probe with `type` and times until the last character has arrived.
 Result Measure(kv::x11::X11Platform& p, const std::string& probePath, const std::string& method,
                const std::string& expected, std::size_t count, const std::function<void()>& type) {
