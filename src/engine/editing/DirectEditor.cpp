@@ -1,5 +1,6 @@
 #include "engine/editing/DirectEditor.h"
 
+#include "engine/core/Ansi.h"
 #include "engine/core/Limits.h"
 
 #include <array>
@@ -93,7 +94,63 @@ std::string TabsToTags(std::string_view text) {
     return out;
 }
 
+// The marks of a lone CR and a lone LF (Unicode's control pictures), in UTF-8.
+constexpr std::string_view kLoneCrMark = "\xE2\x90\x8D";
+constexpr std::string_view kLoneLfMark = "\xE2\x90\x8A";
+// Unicode's line and paragraph separators, which a text field may hold for a line break.
+constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";
+constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
+
 } // namespace
+
+std::string ShownText(std::string_view stored) {
+    // CR and LF are ASCII, so they stand as themselves in the UTF-8 text.
+    const std::string utf8 = AnsiToUtf8(stored);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
+            out += '\n';
+            ++i;
+        } else if (c == '\r') {
+            out += kLoneCrMark;
+        } else if (c == '\n') {
+            out += kLoneLfMark;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string StoredText(std::string_view shown) {
+    std::string utf8;
+    utf8.reserve(shown.size() + shown.size() / 8);
+    for (std::size_t i = 0; i < shown.size();) {
+        const std::string_view rest = shown.substr(i);
+        if (rest.starts_with("\r\n")) {
+            utf8 += "\r\n";
+            i += 2;
+        } else if (rest[0] == '\r' || rest[0] == '\n') {
+            utf8 += "\r\n";
+            ++i;
+        } else if (rest.starts_with(kLineSeparator) || rest.starts_with(kParagraphSeparator)) {
+            utf8 += "\r\n";
+            i += kLineSeparator.size();
+        } else if (rest.starts_with(kLoneCrMark)) {
+            utf8 += '\r';
+            i += kLoneCrMark.size();
+        } else if (rest.starts_with(kLoneLfMark)) {
+            utf8 += '\n';
+            i += kLoneLfMark.size();
+        } else {
+            utf8 += rest[0];
+            ++i;
+        }
+    }
+    return Utf8ToAnsi(utf8);
+}
 
 std::span<const InsertEntry> DirectEditorKeys() {
     return kKeys;

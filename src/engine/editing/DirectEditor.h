@@ -41,4 +41,16 @@ UpdatedText UpdateTextUncut(std::string_view text);
 // The message of a macro cut to the limit.
 EditorMessage TruncatedMacroMessage();
 
+// The text field of the direct editors shows lines, while macro text plays its characters: a
+// CR LF is one Enter, but a lone LF is character 10 and plays as Ctrl+Enter. So a stored CR
+// LF is shown as a line break, and every line break of the field (CR LF, CR, LF, or the
+// separators of Unicode) is stored as CR LF. A lone CR or LF is shown as a mark of its own
+// (U+240D, U+240A), which stores as that character again, so a text the user leaves alone
+// comes back byte for byte.
+//
+// ShownText: stored Windows-1252 text to the field's UTF-8 text.
+std::string ShownText(std::string_view stored);
+// StoredText: the field's UTF-8 text back to Windows-1252 macro text.
+std::string StoredText(std::string_view shown);
+
 } // namespace kv

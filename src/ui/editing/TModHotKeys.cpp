@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace kv::ui {
@@ -60,7 +61,7 @@ TModHotKeys::TModHotKeys(const DirectEditorParts& parts, const EditorState& stat
 
     text_ = new QPlainTextEdit;
     text_->setObjectName(QStringLiteral("NewFormat"));
-    text_->setPlainText(FromAnsi(text));
+    text_->setPlainText(QString::fromStdString(ShownText(text)));
     text_->setMinimumSize(520, 160);
     text_->installEventFilter(this);
     auto* textLabel =
@@ -199,9 +200,13 @@ void TModHotKeys::DoCaption() {
     setWindowTitle(FromAnsi(EditorCaption("Modify Hot Key", props_->Scope(), rec_->scopeName)));
 }
 
+std::string TModHotKeys::TextNow() const {
+    // The raw text: toPlainText() would turn a no-break space into a blank.
+    return StoredText(text_->document()->toRawText().toStdString());
+}
+
 void TModHotKeys::InsertTag(const std::string& tag) {
-    const std::string current = ToAnsi(text_->toPlainText());
-    if (!CheckSize(current.size(), tag.size())) {
+    if (!CheckSize(TextNow().size(), tag.size())) {
         const EditorMessage m = TextTooLongMessage();
         parts_.prompts.ShowMessage(m.text, m.caption);
         return;
@@ -209,7 +214,7 @@ void TModHotKeys::InsertTag(const std::string& tag) {
     // The tag goes in at the caret; a selection stays and is not replaced.
     QTextCursor cursor = text_->textCursor();
     cursor.setPosition(cursor.position());
-    cursor.insertText(FromAnsi(tag));
+    cursor.insertText(QString::fromStdString(ShownText(tag)));
     text_->setTextCursor(cursor);
     text_->setFocus();
 }
@@ -218,14 +223,14 @@ void TModHotKeys::UpdateButtonClick() {
     if (rec_) {
         if (!props_->Check())
             return;
-        const UpdatedText updated = UpdateText(ToAnsi(text_->toPlainText()));
+        const UpdatedText updated = UpdateText(TextNow());
         props_->Write();
         if (updated.truncated)
             parts_.prompts.ShowMessage(updated.truncated->text, updated.truncated->caption);
         rec_->text = updated.text;
         result_ = updated.text;
     } else {
-        const UpdatedText updated = UpdateTextUncut(ToAnsi(text_->toPlainText()));
+        const UpdatedText updated = UpdateTextUncut(TextNow());
         if (updated.truncated)
             parts_.prompts.ShowMessage(updated.truncated->text, updated.truncated->caption);
         result_ = updated.text;

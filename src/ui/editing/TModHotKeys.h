@@ -58,6 +58,8 @@ private:
     void CommandClick(DirectCommand command);
     void BuildMenus(QMenuBar* bar);
     void DoCaption();
+    // The field's text as it would be stored.
+    std::string TextNow() const;
 
     DirectEditorParts parts_;
     EditorState state_;

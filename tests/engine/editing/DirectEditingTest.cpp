@@ -5,6 +5,7 @@
 #include "engine/editing/DirectEditor.h"
 #include "engine/editing/IconChoice.h"
 #include "engine/editing/MacroEditor.h"
+#include "engine/editing/ScriptListing.h"
 #include "engine/macrotext/MacroTextReader.h"
 
 #include "support/TempDir.h"
@@ -189,6 +190,57 @@ TEST(DirectEditor, UpdateTurnsTabsIntoTagsAndCutsAnOverlongText) {
     // The text editor hands the whole text on; the scripting editor cuts the macro.
     EXPECT_EQ(UpdateTextUncut(std::string(5001, 'x')).text.size(), 5001u);
     EXPECT_TRUE(UpdateTextUncut(std::string(5001, 'x')).truncated);
+}
+
+// What the text field shows of a stored text and what it stores again. UTF-8 marks: a
+// lone CR shows as U+240D, a lone LF as U+240A.
+TEST(DirectEditor, LineBreaksShowAsLinesAndStoreAsCrLf) {
+    const std::string cr = "\xE2\x90\x8D", lf = "\xE2\x90\x8A";
+    const struct {
+        std::string stored, shown;
+    } both[] = {
+        {"", ""},
+        {"one\r\ntwo", "one\ntwo"},
+        {"\r\n\r\n", "\n\n"},
+        {"a\nb", "a" + lf + "b"},
+        {"a\rb", "a" + cr + "b"},
+        {"\n\r", lf + cr},
+        {"\r\r\n\n", cr + "\n" + lf},
+        {"x\r\ny\nz\rw\r\n", "x\ny" + lf + "z" + cr + "w\n"},
+        {"caf\xE9\xA0\x80<ENTER>", "caf\xC3\xA9\xC2\xA0\xE2\x82\xAC<ENTER>"},
+    };
+    for (const auto& t : both) {
+        EXPECT_EQ(ShownText(t.stored), t.shown) << EscapeListed(t.stored);
+        EXPECT_EQ(StoredText(t.shown), t.stored) << EscapeListed(t.stored);
+    }
+    // Every line break the field may hold (typed, pasted from anywhere) is one Enter.
+    const struct {
+        std::string shown, stored;
+    } typed[] = {
+        {"a\r\nb", "a\r\nb"},     {"a\rb", "a\r\nb"},
+        {"a\n\rb", "a\r\n\r\nb"}, {"a\u2028b\u2029", "a\r\nb\r\n"},
+        {"\xE2\x98\x83", "?"}, // no Windows-1252 character
+    };
+    for (const auto& t : typed)
+        EXPECT_EQ(StoredText(t.shown), t.stored) << t.shown;
+}
+
+TEST(DirectEditor, AStoredTextComesBackByteForByte) {
+    std::string every;
+    for (int b = 1; b < 256; ++b)
+        every += static_cast<char>(b);
+    EXPECT_EQ(StoredText(ShownText(every)), every);
+    // Every arrangement of CR, LF and a letter up to five long.
+    std::vector<std::string> texts = {""};
+    for (int length = 0; length < 5; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& t : texts)
+            for (const char c : {'\r', '\n', 'a'})
+                longer.push_back(t + c);
+        for (const std::string& t : longer)
+            EXPECT_EQ(StoredText(ShownText(t)), t) << EscapeListed(t);
+        texts = std::move(longer);
+    }
 }
 
 } // namespace

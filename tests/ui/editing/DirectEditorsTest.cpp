@@ -6,11 +6,14 @@
 
 #include "engine/activation/HotKeys.h"
 #include "engine/core/Limits.h"
+#include "engine/editing/ScriptListing.h"
 #include "platform/fake/RecordingPrompts.h"
 #include "support/TempDir.h"
 #include "ui/activation/HotKeyBox.h"
 #include "ui/support/QStringPrinter.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,6 +198,52 @@ TEST_F(DirectEditorTest, TheTextEditorHandsOnTheWholeText) {
     QTest::keyClick(escaped.Text(), Qt::Key_Escape);
     EXPECT_EQ(escaped.result(), QDialog::Rejected);
     EXPECT_EQ(escaped.Result(), "");
+}
+
+// Line breaks typed or pasted into either editor are stored as CR LF, one Enter; a stored
+// text the user leaves alone, lone CR and LF included, comes back byte for byte.
+TEST_F(DirectEditorTest, LineBreaksAreStoredAsCrLfAndUntouchedTextStaysAsItWas) {
+    MacroRecord rec;
+    const auto Edit = [&](bool textOnly, const std::string& stored,
+                          const std::function<void(QPlainTextEdit*)>& user) {
+        rec = {};
+        TModHotKeys editor(Parts(), {true, EditorKind::HotKey, false, "F5"},
+                           textOnly ? nullptr : &rec, stored, nullptr);
+        editor.Text()->setFocus();
+        editor.Text()->moveCursor(QTextCursor::End);
+        user(editor.Text());
+        editor.UpdateButtonClick();
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        return textOnly ? editor.Result() : rec.text;
+    };
+    const auto TypeTwoLines = [](QPlainTextEdit* text) {
+        QTest::keyClicks(text, "one");
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, "two");
+        QGuiApplication::clipboard()->setText(QStringLiteral("\np\r\nq\rr"));
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    };
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\t') // a tab becomes <TAB>
+            everyByte += static_cast<char>(b);
+    for (const bool textOnly : {false, true}) {
+        SCOPED_TRACE(textOnly ? "TModText" : "TModHotKeys");
+        EXPECT_EQ(Edit(textOnly, "", TypeTwoLines), "one\r\ntwo\r\np\r\nq\r\nr");
+        for (const std::string& stored :
+             {std::string("one\r\ntwo\r\n"), std::string("a\nb\rc\r\n\n\r"), everyByte})
+            EXPECT_EQ(Edit(textOnly, stored, [](QPlainTextEdit*) {}), stored)
+                << EscapeListed(stored);
+        // Typing elsewhere leaves a lone LF and CR as they were; Backspace takes a mark away.
+        EXPECT_EQ(Edit(textOnly, "a\nb\rc",
+                       [](QPlainTextEdit* text) {
+                           QTest::keyClick(text, Qt::Key_Backspace);
+                           QTest::keyClick(text, Qt::Key_Backspace);
+                           QTest::keyClick(text, Qt::Key_Return);
+                           QTest::keyClicks(text, "d");
+                       }),
+                  "a\nb\r\nd");
+    }
 }
 
 class AddMacroDialogTest : public ::testing::Test {
