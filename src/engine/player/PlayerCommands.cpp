@@ -24,6 +24,29 @@ std::string_view RawField(const Element& e, std::string_view text, std::size_t f
                        static_cast<std::size_t>(f.width));
 }
 
+// Whether the address starts with a scheme ("http:", "mailto:"): two or more letters,
+// digits, '+' or '-' before a colon, and no port number after it ("localhost:8080").
+bool HasScheme(std::string_view address) {
+    const std::size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon < 2 || colon + 1 == address.size())
+        return false;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!letter(address[0]) || digit(address[colon + 1]))
+        return false;
+    return std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon),
+                       [&](char c) { return letter(c) || digit(c) || c == '+' || c == '-'; });
+}
+
+// The desktop's opener takes an address without a scheme for a file, where a Windows
+// shell opens "www.example.org" in the browser: such an address gets the tag's scheme. A
+// path ("/home/me/page.html") is opened as the file it names.
+std::string AddressToOpen(TagId tag, std::string_view address) {
+    if (address.empty() || address[0] == '/' || HasScheme(address))
+        return std::string(address);
+    return (tag == TagId::Ftp ? "ftp://" : "http://") + std::string(address);
+}
+
 constexpr std::chrono::milliseconds kLaunchWait{30000};
 constexpr std::chrono::milliseconds kLaunchRetry{50};
 
@@ -121,7 +144,7 @@ Player::Step Player::Command(const Element& e, std::string_view text, std::size_
         return Step::Next;
     case TagId::Http:
     case TagId::Ftp:
-        ports_.desktop.OpenAddress(e.Text(0));
+        ports_.desktop.OpenAddress(AddressToOpen(e.tag->id, e.Text(0)));
         return Step::Next;
     case TagId::Wav1:
         ports_.desktop.PlaySound(e.Text(0), true);

@@ -162,11 +162,31 @@ TEST_F(PlayerTest, TextFilesPlayAsMacrosAndCannotRecurseForever) {
 }
 
 TEST_F(PlayerTest, FilesAddressesSoundsAndSwap) {
-    EXPECT_EQ(
-        Play("<CHDIR:/tmp><DELFILE:a><COPYFILE:a;b><RENFILE:b;c><HTTP:www.x.org>"
-             "<FTP:ftp.x.org><WAV1:s.wav><WAV2:t.wav><BEEP><SWAP:other.kvn><REM:note><TEST>"),
-        (Lines{"chdir /tmp", "delete a", "copy a b", "rename b c", "open www.x.org",
-               "open ftp.x.org", "sound s.wav wait", "sound t.wav", "beep", "swap other.kvn"}));
+    EXPECT_EQ(Play("<CHDIR:/tmp><DELFILE:a><COPYFILE:a;b><RENFILE:b;c><HTTP:www.x.org>"
+                   "<FTP:ftp.x.org><WAV1:s.wav><WAV2:t.wav><BEEP><SWAP:other.kvn><REM:note><TEST>"),
+              (Lines{"chdir /tmp", "delete a", "copy a b", "rename b c", "open http://www.x.org",
+                     "open ftp://ftp.x.org", "sound s.wav wait", "sound t.wav", "beep",
+                     "swap other.kvn"}));
+}
+
+// An address without a scheme is opened as the tag's kind of address, not as a file.
+TEST_F(PlayerTest, AnAddressWithoutASchemeGetsTheTagsOne) {
+    const struct {
+        const char *tag, *opened;
+    } cases[] = {
+        {"<HTTP:www.example.org>", "open http://www.example.org"},
+        {"<HTTP:example.org/a:b>", "open http://example.org/a:b"},
+        {"<HTTP:localhost:8080/x>", "open http://localhost:8080/x"},
+        {"<HTTP:http://www.example.org>", "open http://www.example.org"},
+        {"<HTTP:HTTPS://example.org>", "open HTTPS://example.org"},
+        {"<HTTP:mailto:me@example.org>", "open mailto:me@example.org"},
+        {"<HTTP:/home/me/page.html>", "open /home/me/page.html"},
+        {"<FTP:ftp.example.org>", "open ftp://ftp.example.org"},
+        {"<FTP:ftp://ftp.example.org>", "open ftp://ftp.example.org"},
+        {"<FTP:sftp://host>", "open sftp://host"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Play(c.tag), Lines{c.opened}) << c.tag;
 }
 
 TEST_F(PlayerTest, OnTopMessagesDoNotStack) {
