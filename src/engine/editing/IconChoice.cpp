@@ -2,7 +2,10 @@
 
 #include "engine/core/Ansi.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace kv {
@@ -10,6 +13,14 @@ namespace {
 
 std::filesystem::path Native(const std::string& ansi) {
     return std::filesystem::path(AnsiToUtf8(ansi));
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
+        return false;
+    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
 }
 
 EditorMessage Error(const char* text) {
@@ -28,17 +39,22 @@ IconChoice LoadInIcon(const std::string& chosen, const std::string& iconsDir) {
     const fs::path source = Native(chosen);
     fs::path target = Native(iconsDir) / source.filename();
     std::error_code ec;
-    // The record holds 12 characters. A longer name gets a short one of its own, as a
-    // short (8.3) path would give it: its first six characters, "~", a number.
-    if (Utf8ToAnsi(source.filename().string()).size() > 12 && !fs::equivalent(source, target, ec)) {
+    // The record holds 12 characters. A longer name, even of an icon in the folder already,
+    // gets a short one of its own, as a short (8.3) path would give it: its first six
+    // characters, "~", a number. A copy made so before is used again.
+    bool copiedBefore = false;
+    if (Utf8ToAnsi(source.filename().string()).size() > 12) {
         const std::string stem = Utf8ToAnsi(source.stem().string()).substr(0, 6);
         for (int n = 1; n <= 9; ++n) {
             target = Native(iconsDir) / Native(stem + "~" + std::to_string(n) + ".ICO");
             if (!fs::exists(target, ec))
                 break;
+            copiedBefore = SameBytes(source, target);
+            if (copiedBefore)
+                break;
         }
     }
-    if (!fs::equivalent(source, target, ec)) {
+    if (!copiedBefore && !fs::equivalent(source, target, ec)) {
         fs::create_directories(Native(iconsDir), ec);
         // Never over another icon of that name: that one is used instead.
         if (!fs::copy_file(source, target, fs::copy_options::none, ec) && fs::exists(target))

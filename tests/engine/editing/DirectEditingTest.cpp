@@ -278,6 +278,25 @@ TEST(IconChoice, AnIconIsCopiedInNamedAndNeverOverwritten) {
     const std::string longName = dir.File("a-very-long-icon-name.ICO");
     std::ofstream(longName) << "long";
     EXPECT_EQ(LoadInIcon(longName, icons).icon, "a-very~1.ICO");
+    // Chosen again, or inside the folder, a long name gets the same short copy, never a name
+    // cut to 12 characters that is no file.
+    const struct {
+        std::string chosen, icon;
+    } longNames[] = {
+        {longName, "a-very~1.ICO"},
+        {icons + "/a-very-long-icon-name.ICO", "a-very~1.ICO"},
+        {icons + "/a-very-different-icon.ico", "a-very~2.ICO"},
+        {icons + "/a-very-different-icon.ico", "a-very~2.ICO"},
+    };
+    std::ofstream(icons + "/a-very-long-icon-name.ICO") << "long";
+    std::ofstream(icons + "/a-very-different-icon.ico") << "different";
+    for (const auto& c : longNames) {
+        const IconChoice choice = LoadInIcon(c.chosen, icons);
+        EXPECT_FALSE(choice.message) << c.chosen;
+        EXPECT_EQ(choice.icon, c.icon) << c.chosen;
+        EXPECT_TRUE(std::filesystem::exists(IconFile(*choice.icon, icons))) << c.chosen;
+    }
+    EXPECT_FALSE(std::filesystem::exists(icons + "/a-very~3.ICO"));
     EXPECT_EQ(LoadInIcon(dir.File("cat.png"), icons).message->text, "Invalid file type selected.");
     EXPECT_EQ(LoadInIcon(dir.File("none.ico"), icons).message->text, "Icon could not be opened.");
 }
