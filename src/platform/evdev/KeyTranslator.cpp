@@ -174,7 +174,12 @@ void KeyTranslator::OnKey(xkb_keycode_t keycode, int value, std::int64_t ms) {
     // Autorepeat (2) counts as another press, as X's repeated presses do: the window in front
     // gets repeated characters too. The kernel repeats at its own rate, not the compositor's,
     // so the counts may differ; only the end of the Typeword buffer matters.
-    if (Capturing())
+    const bool capturing = Capturing();
+    // A sequence begun before the capture is none of its business.
+    if (capturing && !capturing_)
+        composer_.Reset();
+    capturing_ = capturing;
+    if (capturing)
         CaptureKey(keycode, vk, press, ms);
     else if (press)
         OnUserKey(keycode, vk);
@@ -245,7 +250,8 @@ void KeyTranslator::OnUserKey(xkb_keycode_t keycode, std::uint8_t vk) {
 void KeyTranslator::CaptureKey(xkb_keycode_t keycode, std::uint8_t vk, bool press,
                                std::int64_t ms) {
     // AltGr shows in the characters it gives, not as a key of its own.
-    const x11::CapturedKey key = x11::ReadCapturedKey(state_, keycode);
+    const x11::CapturedKey key =
+        x11::ReadCapturedKey(state_, keycode, press ? &composer_ : nullptr);
     if (vk == 0 || key.level3)
         return;
     CapturedInput in;
@@ -255,6 +261,9 @@ void KeyTranslator::CaptureKey(xkb_keycode_t keycode, std::uint8_t vk, bool pres
             return listener_.OnCaptureStop();
         // A hot key in use reaches no window: nothing is recorded.
         if (IsHotKeyInUse(vk))
+            return;
+        // A dead key, or a key of a compose sequence: the character comes with its last.
+        if (key.composing)
             return;
         in.character = key.character;
         in.plainCharacter = key.plainCharacter;

@@ -13,6 +13,7 @@
 #include "engine/capture/CapturedInput.h"
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/Hook.h"
+#include "platform/x11/Composer.h"
 #include "platform/x11/KeyboardLayout.h"
 
 #include <linux/input.h>
@@ -82,7 +83,9 @@ private:
     xkb_state* state_ = nullptr;
     xkb_layout_index_t group_ = 0;
     std::set<xkb_keycode_t> down_;
-    bool dropping_ = false; // after SYN_DROPPED, until the next SYN_REPORT
+    bool dropping_ = false;  // after SYN_DROPPED, until the next SYN_REPORT
+    bool capturing_ = false; // the last key was captured
+    x11::Composer composer_; // dead keys and compose sequences of a capture
 };
 
 } // namespace kv::evdev

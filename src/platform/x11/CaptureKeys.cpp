@@ -20,7 +20,7 @@ char Printable(const char* utf8) {
 
 } // namespace
 
-CapturedKey ReadCapturedKey(xkb_state* state, xkb_keycode_t keycode) {
+CapturedKey ReadCapturedKey(xkb_state* state, xkb_keycode_t keycode, Composer* composer) {
     CapturedKey k;
     if (!state)
         return k;
@@ -33,15 +33,29 @@ CapturedKey ReadCapturedKey(xkb_state* state, xkb_keycode_t keycode) {
     char utf8[16] = {};
     if (!shortcut && xkb_state_key_get_utf8(state, keycode, utf8, sizeof utf8) > 0)
         k.character = Printable(utf8);
+    switch (composer ? composer->Feed(sym) : Composer::Outcome::Plain) {
+    case Composer::Outcome::Plain:
+        break;
+    case Composer::Outcome::Pending:
+        k.composing = true;
+        k.character = 0;
+        break;
+    case Composer::Outcome::Composed:
+        k.character = shortcut ? 0 : Printable(composer->Text().c_str());
+        break;
+    }
     xkb_keymap* keymap = xkb_state_get_keymap(state);
     const xkb_layout_index_t group = xkb_state_key_get_layout(state, keycode);
     const xkb_keysym_t* syms = nullptr;
-    char plain[16] = {};
     if (group != XKB_LAYOUT_INVALID &&
-        xkb_keymap_key_get_syms_by_level(keymap, keycode, group, 0, &syms) > 0 &&
-        xkb_keysym_to_utf8(syms[0], plain, sizeof plain) > 0)
-        k.plainCharacter = Printable(plain);
+        xkb_keymap_key_get_syms_by_level(keymap, keycode, group, 0, &syms) > 0)
+        k.plainCharacter = CharacterOfKeysym(syms[0]);
     return k;
+}
+
+char CharacterOfKeysym(xkb_keysym_t sym) {
+    char utf8[16] = {};
+    return xkb_keysym_to_utf8(sym, utf8, sizeof utf8) > 0 ? Printable(utf8) : 0;
 }
 
 } // namespace kv::x11

@@ -127,6 +127,8 @@ TEST(KeyTranslator, CapturesKeysAndButtonsUntilAStopKey) {
         {"us", "+LSHIFT a -LSHIFT +F12", "[D10][D41 A a][U41][U10][STOP]", Capturing},
         // AltGr shows only in the character.
         {"de", "+RALT q -RALT", "[D51 @ q][U51]", Capturing},
+        // A dead key types nothing; the letter after it, the character both make.
+        {"de", "EQUAL e GRAVE SPACE", "[UDD][D45 \xE9 e][U45][UC0][D20 ^  ][U20]", Capturing},
         {"us", "BTN_LEFT WHEEL_DOWN BTN_RIGHT +BTN_MIDDLE",
          "[B0 5,6][b0 5,6][W-1][B1 5,6][b1 5,6][STOP]", Capturing},
         // The press of a hot key in use reaches no window, so it is not recorded.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ namespace {
 struct Keymap {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     xkb_keymap* keymap = nullptr;
-    explicit Keymap(const char* layout) {
-        xkb_rule_names names{"evdev", "pc105", layout, "", nullptr};
+    explicit Keymap(const char* layout, const char* options = nullptr) {
+        xkb_rule_names names{"evdev", "pc105", layout, "", options};
         keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     }
     ~Keymap() {
@@ -51,8 +52,8 @@ public:
     ~Typist() { xkb_state_unref(state_); }
 
     void Press(xkb_keycode_t keycode, bool down) {
-        const CapturedKey key = ReadCapturedKey(state_, keycode);
-        if (!key.level3) {
+        const CapturedKey key = ReadCapturedKey(state_, keycode, down ? &composer_ : nullptr);
+        if (!key.level3 && !key.composing) {
             CapturedInput in;
             in.kind = down ? CapturedInput::Kind::KeyDown : CapturedInput::Kind::KeyUp;
             in.vk = layout_.VkForKeycode(keycode);
@@ -88,6 +89,7 @@ public:
 private:
     xkb_state* state_;
     KeyboardLayout& layout_;
+    Composer composer_{"en_US.UTF-8"};
     std::int64_t ms_ = 0;
 };
 
@@ -125,5 +127,45 @@ TEST_P(CapturedTyping, GivesBackTheTextTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CapturedTyping, ::testing::Values("us", "de", "fr"));
+
+// Dead keys and compose sequences (Multi_key on the right Ctrl) give the character they
+// compose, once; a sequence that leads nowhere gives nothing. Keys by their XKB names:
+// "+NAME" presses, "-NAME" releases, "NAME" does both.
+TEST(CapturedTyping, ComposesAsTheLocaleSays) {
+    Keymap km("de", "compose:rctrl");
+    ASSERT_NE(km.keymap, nullptr);
+    KeyboardLayout layout(km.keymap);
+    const struct {
+        const char* keys;
+        const char* text; // Windows-1252
+    } cases[] = {
+        {"AE12 AD03", "\xE9"},                                     // ´ e
+        {"TLDE AC01", "\xE2"},                                     // ^ a
+        {"+LFSH AE12 -LFSH AC01", "\xE0"},                         // ` a
+        {"AE12 +LFSH AD03 -LFSH", "\xC9"},                         // ´ E
+        {"TLDE SPCE TLDE TLDE", "^^"},                             // ^ space, ^ ^
+        {"AE12 AD01 AC01", "a"},                                   // ´ q leads nowhere
+        {"RCTL +LFSH AE02 -LFSH AC01 RCTL AD09 AB03", "\xE4\xA9"}, // Multi_key " a, o c
+        {"+RALT AD01 -RALT AE12 AC02", "@"}, // AltGr, then ´ s: ś, which Windows-1252 lacks
+    };
+    CaptureOptions options;
+    options.time = false;
+    options.mouse = false;
+    for (const auto& c : cases) {
+        Typist typist(km.keymap, layout);
+        std::istringstream keys(c.keys);
+        for (std::string key; keys >> key;) {
+            const bool press = key[0] != '-';
+            const bool both = key[0] != '-' && key[0] != '+';
+            const xkb_keycode_t keycode =
+                xkb_keymap_key_by_name(km.keymap, key.c_str() + (both ? 0 : 1));
+            ASSERT_NE(keycode, XKB_KEYCODE_INVALID) << key;
+            typist.Press(keycode, press);
+            if (both)
+                typist.Press(keycode, false);
+        }
+        EXPECT_EQ(CaptureToText(typist.events, options), c.text) << c.keys;
+    }
+}
 
 } // namespace
