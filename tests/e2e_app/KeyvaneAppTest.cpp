@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kv::e2e {
@@ -463,6 +464,102 @@ TEST_F(KeyvaneApp, AMacroMadeThroughAddMacroAndTheScriptingEditorPlays) {
     ASSERT_TRUE(probe.Ready());
     User({"key", "ctrl+alt+j"});
     EXPECT_EQ(probe.WaitForText("abc"), "abc");
+}
+
+// How often the macro file holds `text` as a macro text (its bytes and the NUL after them).
+int StoredTexts(const std::string& macroFile, const std::string& text) {
+    std::ifstream in(macroFile, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string stored = text + '\0';
+    int n = 0;
+    for (auto at = bytes.find(stored); at != std::string::npos; at = bytes.find(stored, at + 1))
+        ++n;
+    return n;
+}
+
+// A line break typed in the direct editor and in the text editor of a script is stored as
+// CR LF, so it plays as one Enter: no Ctrl, which would send or submit in many programs.
+TEST_F(KeyvaneApp, ALineBreakTypedInEitherEditorPlaysAsOneEnter) {
+    auto& windows = Platform().GetWindows();
+    const WindowId main = AddMacroOnHotKey("ctrl+alt+g");
+    ASSERT_NE(main, 0u);
+    User({"key", "Tab", "sleep", "0.2", "key", "alt+e"});
+    ASSERT_TRUE(ForegroundIs("Modify Hot Key"));
+    User({"sleep", "0.3", "type", "Direct"});
+    // xdotool types every word after "type": each step is a call of its own.
+    User({"key", "alt+x", "sleep", "0.2", "type", "one"});
+    User({"key", "Return"});
+    User({"type", "two"});
+    User({"key", "alt+u"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    ASSERT_TRUE(ListedSoon("5\tCtrl+Alt+G\tDirect\t")) << Listed();
+
+    User({"key", "alt+m", "sleep", "0.3", "key", "a"});
+    ASSERT_TRUE(ForegroundIs("Add Macro"));
+    User({"key", "alt+k", "sleep", "0.3", "key", "ctrl+alt+j", "sleep", "0.3"});
+    User({"key", "Tab", "sleep", "0.2", "key", "alt+s"});
+    ASSERT_TRUE(ForegroundIs("Macro Scripting Editor"));
+    User({"sleep", "0.3", "type", "Scripted"});
+    User({"key", "alt+m", "sleep", "0.2", "type", "Text"});
+    User({"key", "alt+a"});
+    ASSERT_TRUE(ForegroundIs("Enter Keystrokes"));
+    User({"sleep", "0.3", "type", "one"});
+    User({"key", "Return"});
+    User({"type", "two"});
+    User({"key", "alt+u"});
+    ASSERT_TRUE(ForegroundIs("Macro Scripting Editor"));
+    User({"key", "alt+o"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    ASSERT_TRUE(ListedSoon("6\tCtrl+Alt+J\tScripted\t")) << Listed();
+    EXPECT_EQ(StoredTexts(file, "one\r\ntwo"), 2);
+
+    ProbeClient probe("Probe window");
+    ASSERT_TRUE(probe.Ready());
+    for (const char* place : {"5", "6"}) {
+        SCOPED_TRACE(place);
+        probe.Clear();
+        ASSERT_EQ(Kvn({"play", "--file", file, "--place", place}), 0);
+        EXPECT_EQ(probe.WaitForText("one\rtwo"), "one\rtwo");
+        EXPECT_EQ(probe.Lines("key down "),
+                  (std::vector<std::string>{"o", "n", "e", "Return", "t", "w", "o"}))
+            << probe.Describe();
+    }
+}
+
+// A macro holding CR LF, a lone LF and a lone CR, opened in either editor and saved with a
+// new nickname: its text stays byte for byte as it was.
+TEST_F(KeyvaneApp, SavingAMacroFromEitherEditorKeepsItsLineBreaks) {
+    const std::string text = "one\r\ntwo\nthree\rfour\r\n";
+    Add({"-n", "Kept", "-k", "Ctrl+Alt+G", "-t", text});
+    Start();
+    auto& windows = Platform().GetWindows();
+    const WindowId main = WindowTitled("Keyvane (work)");
+    ASSERT_NE(main, 0u);
+    windows.Activate(main);
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    ASSERT_EQ(StoredTexts(file, text), 1);
+
+    // Modify Directly on the first row, the only macro outside the SYSTEM ones.
+    User({"key", "alt+m", "sleep", "0.3", "key", "d"});
+    ASSERT_TRUE(ForegroundIs("Modify Hot Key"));
+    User({"sleep", "0.3", "key", "End", "type", "Direct"});
+    User({"key", "alt+u"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    ASSERT_TRUE(ListedSoon("\tKeptDirect\t")) << Listed();
+    EXPECT_EQ(StoredTexts(file, text), 1);
+
+    // The scripting editor: its Text line opened in the text editor, Update, Ok.
+    User({"key", "alt+m", "sleep", "0.3", "key", "s"});
+    ASSERT_TRUE(ForegroundIs("Macro Scripting Editor"));
+    User({"sleep", "0.3", "key", "End", "type", "Script"});
+    User({"key", "alt+s", "sleep", "0.2", "key", "Home", "sleep", "0.2", "key", "alt+e"});
+    ASSERT_TRUE(ForegroundIs("Enter Keystrokes"));
+    User({"sleep", "0.3", "key", "alt+u"});
+    ASSERT_TRUE(ForegroundIs("Macro Scripting Editor"));
+    User({"key", "alt+o"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    ASSERT_TRUE(ListedSoon("\tKeptDirectScript\t")) << Listed();
+    EXPECT_EQ(StoredTexts(file, text), 1);
 }
 
 // "&Try" in the scripting editor of a saved macro: the script plays into the window the
