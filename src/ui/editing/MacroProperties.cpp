@@ -19,8 +19,9 @@ MacroProperties::MacroProperties(const EditorParts& parts, const EditorState& st
     : QGroupBox(parent), parts_(parts), state_(state), rec_(rec) {
     auto* grid = new QGridLayout(this);
     // The header: the hot key, the Typeword with its name, or Timed Macros and the schedule.
+    // "Typeword" is said once, as the label of the name's box.
     QString header = state_.kind == EditorKind::Timed      ? QStringLiteral("Timed Macros")
-                     : state_.kind == EditorKind::Typeword ? QStringLiteral("Typeword")
+                     : state_.kind == EditorKind::Typeword ? QStringLiteral("Typewor&d")
                                                            : FromAnsi(state_.header);
     auto* headerLabel = new QLabel(header);
     headerLabel->setObjectName(state_.kind == EditorKind::HotKey ? QStringLiteral("HotKeyLabel")
@@ -33,10 +34,8 @@ MacroProperties::MacroProperties(const EditorParts& parts, const EditorState& st
         typeword_ = new QLineEdit(FromAnsi(rec_.typeword));
         typeword_->setObjectName(QStringLiteral("TypewordName"));
         typeword_->setMaxLength(10);
-        auto* label = new QLabel(QStringLiteral("Typewor&d"));
-        label->setBuddy(typeword_);
-        grid->addWidget(label, 0, 1);
-        grid->addWidget(typeword_, 0, 2);
+        headerLabel->setBuddy(typeword_);
+        grid->addWidget(typeword_, 0, 1, 1, 2);
     } else if (state_.kind == EditorKind::Timed) {
         auto* schedule = new QPushButton(QStringLiteral("Se&t Schedule"));
         schedule->setObjectName(QStringLiteral("SetSchedule"));

@@ -1,6 +1,7 @@
 #include "ui/mainwin/MainWin.h"
 #include "engine/core/Ansi.h"
 
+#include "engine/activation/Dispatch.h"
 #include "engine/capture/Capture.h"
 #include "ui/capture/CaptureDialogs.h"
 #include "ui/editing/TDoBuildMenu.h"
@@ -319,10 +320,20 @@ void MainWin::StepAsideForCapture() {
         hide();
     else
         showMinimized();
+    BackToUserForCapture();
+}
+
+void MainWin::BackToUserForCapture() {
+    if (!windows_ || !capture_ || !capture_->Running())
+        return;
+    const auto self = static_cast<int>(QCoreApplication::applicationPid());
+    if (const WindowId user = FrontWindowBesides(*windows_, self))
+        windows_->Activate(user);
 }
 
 void MainWin::StartACapture() {
     AfterOperation(ops_.StartACapture());
+    BackToUserForCapture();
 }
 
 void MainWin::EndOfCapture() {

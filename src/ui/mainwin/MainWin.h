@@ -226,6 +226,9 @@ private:
     void AfterOperation(const MacroTableRefresh& r);
     // A capture began: the window minimises (or hides, in the tray) for it.
     void StepAsideForCapture();
+    // A capture starts where the user works: that window gets the focus back from Keyvane's,
+    // so that no click to go back there is recorded.
+    void BackToUserForCapture();
     void RefreshHotKeys();
     void RebuildTrayMenu();
     void SetMenuLastFiles();

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -173,6 +174,15 @@ TEST_F(DirectEditorTest, HeadersScopesAndTheTypewordCheck) {
     StartNewRecord(sig, {AddKind::Typeword, -1, "sig"}, kNow);
     TModHotKeys typeword(Parts(), {false, EditorKind::Typeword, false, "sig"}, &sig, "", nullptr);
     EXPECT_EQ(typeword.Properties()->TypewordName()->text(), "sig");
+    // The header names the box: "Typeword sig", not "Typeword Typeword sig".
+    int said = 0;
+    for (const QLabel* label : typeword.Properties()->findChildren<QLabel*>()) {
+        if (label->text().remove(QLatin1Char('&')) == "Typeword") {
+            ++said;
+            EXPECT_EQ(label->buddy(), typeword.Properties()->TypewordName());
+        }
+    }
+    EXPECT_EQ(said, 1);
     typeword.Properties()->TypewordName()->setText("it's");
     typeword.Properties()->ProgExe()->setChecked(true);
     typeword.UpdateButtonClick();
