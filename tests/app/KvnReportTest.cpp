@@ -138,8 +138,15 @@ protected:
 
 TEST_F(KvnPrint, EachCopyIsANewPageHeadedWithTheFile) {
     const std::string pdf = dir.File("list.pdf");
+    // As under cron or in a root shell: Qt's notice of the missing folder is not kvn's to show.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = runtime ? runtime : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
     auto r = Kvn("print " + ShellQuote(File()) + " --pdf " + ShellQuote(pdf) + " --copies 2");
+    if (runtime)
+        ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     const std::vector<std::string> pages = Pages(pdf);
     ASSERT_EQ(pages.size(), 2u);
     for (const std::string& page : pages) {

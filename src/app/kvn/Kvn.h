@@ -28,6 +28,10 @@ struct KvnFailed {};
 
 kv::KeyvanePaths Paths();
 
+// Before a verb makes Qt's application: Qt's notices about the session stay off standard
+// error.
+void KeepQtNoticesQuiet();
+
 // UTF-8 from the command line to Keyvane's Windows-1252; refuses characters that have none.
 std::string ToAnsi(const std::string& utf8, const std::string& what);
 // The records of the macro file (UTF-8 name) as Keyvane reads them, the first 500; opened

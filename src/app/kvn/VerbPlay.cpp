@@ -141,6 +141,7 @@ void PlayForReal(const PlayOptions& o) {
     char* argv[] = {name, nullptr};
     // The clipboard, sounds and the event loop are Qt's, on the display kvn plays to.
     qputenv("QT_QPA_PLATFORM", kv::QtPlatformFor(kind));
+    KeepQtNoticesQuiet();
     QGuiApplication app(argc, argv);
     auto platform = kv::OpenBackend(kind, &error);
     if (!platform)

@@ -96,6 +96,7 @@ void Print(const PrintOptions& o) {
     int argc = 1;
     char name[] = "kvn";
     char* argv[] = {name, nullptr};
+    KeepQtNoticesQuiet();
     QGuiApplication app(argc, argv);
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
