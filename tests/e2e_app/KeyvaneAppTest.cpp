@@ -604,7 +604,10 @@ TEST_F(KeyvaneApp, AQuickCaptureRecordsTypingAndClicksThatItsHotKeyPlaysBack) {
     User({"key", "ctrl+alt+shift+x"});
     ASSERT_TRUE(ForegroundIs("Start Capture"));
     User({"key", "Return"});
-    ASSERT_TRUE(probe.Focus());
+    // Back in the probe without a click: the capture starts where the user was.
+    auto& windows = Platform().GetWindows();
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == probe.Window(); }))
+        << windows.Title(windows.Foreground());
     User({"type", "Hi <there>"});
     User({"key", "Return", "mousemove", "210", "220", "click", "1"});
     ASSERT_TRUE(probe.WaitForLine("button up left 210 220")) << probe.Describe();
@@ -708,6 +711,38 @@ TEST_F(KeyvaneApp, ACaptureOnAGermanLayoutGivesBackTheSameCharacters) {
     probe.Clear();
     User({"key", "ctrl+alt+k"});
     EXPECT_EQ(probe.WaitForText(text), text) << probe.Describe();
+}
+
+// Start Capture in Capture Macro: the window the user worked in before coming to Keyvane
+// gets the focus back, so what is typed at once is recorded there, with no click to get back
+// to it; the macro's own hot key stops the capture.
+TEST_F(KeyvaneApp, ARecaptureStartsInTheWindowTheUserWorkedIn) {
+    Profile("[Capture]\nTime=No\n");
+    Add({"-n", "Sig", "-k", "Ctrl+Alt+N", "-t", "old"});
+    ProbeClient probe("Probe window");
+    ASSERT_TRUE(probe.Ready());
+    Start();
+    auto& windows = Platform().GetWindows();
+    const WindowId main = WindowTitled("Keyvane (work)");
+    ASSERT_NE(main, 0u);
+    windows.Activate(main);
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == main; }));
+    User({"key", "alt+m", "sleep", "0.3", "key", "c"});
+    ASSERT_TRUE(ForegroundIs("Capture Macro"));
+    User({"sleep", "0.3", "key", "alt+t"});
+    ASSERT_TRUE(WaitUntil([&] { return windows.Foreground() == probe.Window(); }))
+        << windows.Title(windows.Foreground());
+    User({"type", "new one"});
+    ASSERT_EQ(probe.WaitForText("new one"), "new one");
+    User({"key", "ctrl+alt+n"});
+    ASSERT_TRUE(ForegroundIs("Capture"));
+    User({"sleep", "0.3", "key", "Return"});
+    ASSERT_TRUE(BackToProbeAfterCapture(probe));
+    EXPECT_NE(KvnOutput("show", file, "5").find("\nText: new one\n"), std::string::npos)
+        << KvnOutput("show", file, "5");
+    probe.Clear();
+    User({"key", "ctrl+alt+n"});
+    EXPECT_EQ(probe.WaitForText("new one"), "new one") << probe.Describe();
 }
 
 // SYSTEM "Menu of Macros for Top Most Window": the macros of the probe's title, in a menu

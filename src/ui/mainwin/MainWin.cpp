@@ -292,6 +292,8 @@ void MainWin::AfterOperation(const MacroTableRefresh& r) {
         callbacks_.checkForScreenSaver(true);
     if (r.trayMenu)
         RebuildTrayMenu();
+    if (r.remap && remapper_)
+        remapper_->GetSwapFile(settings_.currentFile);
 }
 
 void MainWin::DoAdd() {

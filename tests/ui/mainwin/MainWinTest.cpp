@@ -1,5 +1,7 @@
 #include "ui/mainwin/MainWin.h"
 
+#include "engine/remap/KeyRemapper.h"
+
 #include "ui/mainwin/MacroListModel.h"
 #include "ui/mainwin/MacroListView.h"
 #include "ui/mainwin/MainWinTestSupport.h"
@@ -214,6 +216,29 @@ TEST_F(MainWinTest, RemoveAsksAndRenumbers) {
     EXPECT_FALSE(t.block.HotKeyFlag(Code("Ctrl+B")));
     // The row that was selected stays selected, now showing the next macro.
     EXPECT_EQ(win->View()->CurrentEngineRow(), win->List().CurrentRow());
+}
+
+// Removing a macro loads the remapping of the file again, as after a reload: another copy
+// of Keyvane on a shared file may have changed it.
+TEST_F(MainWinTest, RemoveLoadsTheRemappingAgain) {
+    OwnedSwapBlock swap;
+    KeyRemapper remapper(swap, nullptr);
+    remapper.GetSwapFile(t.settings.currentFile);
+    RemapTable changed = swap.Table();
+    changed[0] = 'z';
+    ASSERT_TRUE(WriteRemapFile(remapper.SwapFile(), changed, nullptr));
+    ui::MainWinParts parts{t.settings,         t.block, t.file, t.prompts, t.clock, Profile(),
+                           t.dir.File("Icons")};
+    parts.remapper = &remapper;
+    win = std::make_unique<MainWin>(parts, ui::MainWinCallbacks{});
+    Select(2);
+    t.prompts.QueueAnswer(false);
+    win->Action("MenuClearHot")->trigger();
+    EXPECT_NE(swap.Table(), changed); // kept: nothing was removed
+    t.prompts.QueueAnswer(true);
+    win->Action("MenuClearHot")->trigger();
+    ASSERT_EQ(t.OnDisk().size(), 6U);
+    EXPECT_EQ(swap.Table(), changed);
 }
 
 TEST_F(MainWinTest, CopySelectsTheNewMacro) {
