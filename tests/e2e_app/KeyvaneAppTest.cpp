@@ -419,6 +419,9 @@ TEST_F(KeyvaneApp, AMacroMadeThroughAddMacroAndTheDirectEditorPlays) {
     ASSERT_TRUE(probe.Ready());
     User({"key", "ctrl+alt+g"});
     EXPECT_EQ(probe.WaitForText("hello \r"), "hello \r");
+    // The macro ends with its delay: keys sent to Keyvane's own window before then would
+    // stop it.
+    WaitUntil([] { return false; }, 500ms);
 
     // Modify Directly: the new macro is the selected row.
     windows.Activate(main);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QEvent>
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,10 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
         if (hook_)
             hook_->WaitForRelease(std::chrono::milliseconds(1000));
     };
+    // A window of Keyvane's that comes up or takes the focus while a macro plays would get
+    // the rest of the macro: the first key the macro sends it stops the macro there, with
+    // its abort message (eventFilter). The play-time dialogs are the macro's own.
+    qApp->installEventFilter(this);
     gate_.settle = [this] {
         if (hook_)
             hook_->WaitForPlaybackEnd(std::chrono::milliseconds(1000));
@@ -292,6 +297,24 @@ void KeyvaneApp::EndCapture() {
     if (!capture_.Running() || !window_)
         return;
     gate_.Run([this] { window_->EndOfCapture(); });
+}
+
+bool KeyvaneApp::OwnWindowInPlayback() const {
+    return block_.Playing() && !dialogs_.Showing();
+}
+
+bool KeyvaneApp::eventFilter(QObject* watched, QEvent* event) {
+    // The focus may reach Keyvane's window a moment before the toolkit tells of it. A key
+    // taken here starts no shortcut either (an accepted override stops it).
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+         type == QEvent::ShortcutOverride) &&
+        OwnWindowInPlayback()) {
+        dispatch_.OnAbort();
+        event->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void KeyvaneApp::OnAbort() {

@@ -84,7 +84,12 @@ public:
     void ReloadMacroFile() override;
     void HeartbeatTimer(bool on) override;
 
+    // Keys that a macro sends to a window of Keyvane's are not taken: the macro stops.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A window of Keyvane's has the focus while a macro plays, besides its own dialogs.
+    bool OwnWindowInPlayback() const;
     void CheckAndSetTime();
     void Tick();
     // Plays what a hot key or a typed character asks for, then lets the spare keys go.

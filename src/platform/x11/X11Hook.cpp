@@ -26,6 +26,8 @@ namespace kv::x11 {
 namespace {
 
 constexpr auto kStale = std::chrono::seconds(2);
+// How long a hot key pressed during a playback may take to start its own.
+constexpr auto kNextPlayback = std::chrono::milliseconds(250);
 constexpr std::uint8_t kKeyPress = 2;
 constexpr std::uint8_t kKeyRelease = 3;
 constexpr std::uint8_t kButtonPress = 4;
@@ -53,6 +55,8 @@ void OnRecord(XPointer closure, XRecordInterceptData* d) {
             hook->OnRecorded(e);
         } else if (d->category == XRecordFromClient && bytes[0] == X11Input::kPlaybackEnd) {
             hook->OnRecordedRequest(static_cast<std::uint32_t>(d->id_base));
+        } else if (d->category == XRecordFromClient && bytes[0] == LentKeys::kRequest) {
+            hook->OnRecordedMapping(bytes, d->data_len * 4u, d->client_swapped);
         }
     }
     XRecordFreeData(d);
@@ -66,6 +70,14 @@ XRecordRange* NewRange(bool motion) {
     range->device_events.last = motion ? kMotionNotify : kButtonRelease;
     range->core_requests.first = X11Input::kPlaybackEnd;
     range->core_requests.last = X11Input::kPlaybackEnd;
+    return range;
+}
+
+// Changes of the keyboard mapping by any client, in their place among the key events.
+XRecordRange* MappingRange() {
+    XRecordRange* range = XRecordAllocRange();
+    range->core_requests.first = LentKeys::kRequest;
+    range->core_requests.last = LentKeys::kRequest;
     return range;
 }
 
@@ -83,15 +95,29 @@ bool X11Hook::Grab::operator<(const Grab& o) const {
 }
 
 X11Hook::X11Hook(XcbConnection& x, X11Input& input, X11Windows& windows, SharedBlock& block)
-    : x_(x), input_(input), windows_(windows), block_(block) {
+    : x_(x), input_(input), windows_(windows), block_(block), grab_(x),
+      held_([this](xkb_keycode_t k) { return IsModifierKey(k); }) {
     input_.onSent = [this](std::uint8_t type, std::uint8_t detail, std::uint8_t) {
         sent_.push_back({type, detail, std::chrono::steady_clock::now()});
     };
+    input_.beforeSend = [this] {
+        if (listener_ && block_.Playing() && !holdTried_)
+            BeginHold();
+    };
+    grab_.onKey = [this](xkb_keycode_t k, bool press) { OnHeldKey(k, press); };
+    nextPlayback_.setSingleShot(true);
+    QObject::connect(&nextPlayback_, &QTimer::timeout, [this] {
+        if (held_.Holding() && !block_.Playing()) {
+            grab_.Ungrab();
+            Replay(held_.End(true));
+        }
+    });
 }
 
 X11Hook::~X11Hook() {
     Uninstall();
     input_.onSent = nullptr;
+    input_.beforeSend = nullptr;
     if (state_)
         xkb_state_unref(state_);
 }
@@ -108,10 +134,11 @@ bool X11Hook::Install(HookListener& listener, std::string* error) {
         Uninstall();
         return false;
     }
-    XRecordRange* range = NewRange(false);
+    XRecordRange* ranges[] = {NewRange(false), MappingRange()};
     XRecordClientSpec clients = XRecordAllClients;
-    context_ = XRecordCreateContext(control_, 0, &clients, 1, &range, 1);
-    XFree(range);
+    context_ = XRecordCreateContext(control_, 0, &clients, 1, ranges, 2);
+    for (XRecordRange* range : ranges)
+        XFree(range);
     XSync(control_, False);
     if (!context_ ||
         !XRecordEnableContextAsync(data_, context_, OnRecord, reinterpret_cast<XPointer>(this))) {
@@ -129,6 +156,10 @@ bool X11Hook::Install(HookListener& listener, std::string* error) {
 }
 
 void X11Hook::Uninstall() {
+    if (held_.Holding()) {
+        grab_.Ungrab();
+        Replay(held_.End(true));
+    }
     for (const Grab& g : grabbed_)
         Ungrab(g);
     grabbed_.clear();
@@ -155,7 +186,10 @@ void X11Hook::Drain() {
     while (!pending_.empty()) {
         const Recorded e = pending_.front();
         pending_.pop_front();
-        Handle(e);
+        if (e.type == LentKeys::kRequest)
+            lentKeys_.Bind(e.detail, e.keysym);
+        else
+            Handle(e);
     }
 }
 
@@ -184,6 +218,7 @@ bool X11Hook::IsOwn(std::uint8_t type, std::uint8_t detail) {
         if (!sent_.empty())
             sent_.pop_front();
         block_.SetPlaying(false);
+        PlaybackEnded();
         return true;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -199,6 +234,15 @@ bool X11Hook::IsOwn(std::uint8_t type, std::uint8_t detail) {
 void X11Hook::OnRecordedRequest(std::uint32_t clientBase) {
     if (clientBase == xcb_get_setup(x_.Raw())->resource_id_base)
         pending_.push_back({X11Input::kPlaybackEnd, 0, 0, 0, 0});
+}
+
+void X11Hook::OnRecordedMapping(const unsigned char* bytes, std::size_t length, bool swapped) {
+    for (const auto& [keycode, sym] : LentKeys::Read(bytes, length, swapped)) {
+        if (keycode <= 0xFF)
+            pending_.push_back({.type = LentKeys::kRequest,
+                                .detail = static_cast<std::uint8_t>(keycode),
+                                .keysym = sym});
+    }
 }
 
 void X11Hook::OnRecorded(const Recorded& event) {
@@ -435,7 +479,14 @@ void X11Hook::Capture(const Recorded& e, std::uint8_t vk) {
         else
             userDown_.erase(e.detail);
         // AltGr shows in the characters it gives, not as a key of its own.
-        const CapturedKey key = ReadCapturedKey(state_, e.detail);
+        const CapturedKey key = ReadCapturedKey(state_, e.detail, press ? &composer_ : nullptr);
+        if (vk == 0 && press && !key.level3) {
+            // A key another program bound for a moment: the character it typed then.
+            in.character = lentKeys_.Character(e.detail);
+            if (in.character)
+                listener_->OnCaptured(in);
+            return;
+        }
         if (vk == 0 || key.level3)
             return;
         if (press) {
@@ -450,6 +501,9 @@ void X11Hook::Capture(const Recorded& e, std::uint8_t vk) {
                                                windows_.Foreground());
                 }
             }
+            // A dead key, or a key of a compose sequence: the character comes with its last.
+            if (key.composing)
+                return;
             in.character = key.character;
             in.plainCharacter = key.plainCharacter;
         }
@@ -491,13 +545,15 @@ void X11Hook::SetCapturing(bool on) {
     if (capturing_ == on || !control_ || !context_)
         return;
     capturing_ = on;
+    composer_.Reset();
     lastServerTime_ = 0;
     captureMs_ = 0;
     // The context keeps running: its ranges change in place, so no event falls between.
-    XRecordRange* range = NewRange(on);
+    XRecordRange* ranges[] = {NewRange(on), MappingRange()};
     XRecordClientSpec clients = XRecordAllClients;
-    XRecordRegisterClients(control_, context_, 0, &clients, 1, &range, 1);
-    XFree(range);
+    XRecordRegisterClients(control_, context_, 0, &clients, 1, ranges, 2);
+    for (XRecordRange* range : ranges)
+        XFree(range);
     XSync(control_, False);
 }
 
@@ -516,6 +572,9 @@ void X11Hook::WaitForStream(const std::function<bool()>& done, std::chrono::mill
 }
 
 void X11Hook::WaitForRelease(std::chrono::milliseconds limit) {
+    // Where the keyboards can be held, what the user still holds is let go for the macro.
+    if (grab_.Available())
+        return;
     WaitForStream([this] { return userDown_.empty(); }, limit);
 }
 
@@ -524,7 +583,98 @@ void X11Hook::WaitForPlaybackEnd(std::chrono::milliseconds limit) {
         return;
     WaitForStream([this] { return !block_.Playing(); }, limit);
     // A marker the server never reported: it must not hold up every hot key after it.
-    block_.SetPlaying(false);
+    if (block_.Playing()) {
+        block_.SetPlaying(false);
+        PlaybackEnded();
+    }
+}
+
+bool X11Hook::IsModifierKey(xkb_keycode_t keycode) {
+    const xkb_keysym_t* syms = nullptr;
+    xkb_keymap* keymap = input_.Keyboard().Layout().Keymap();
+    if (!keymap || xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms) < 1)
+        return false;
+    // The locks are keys that are typed (pressed and let go), not held.
+    return IsModifierKeysym(syms[0]) && syms[0] != XKB_KEY_Caps_Lock &&
+           syms[0] != XKB_KEY_Num_Lock && syms[0] != XKB_KEY_Shift_Lock;
+}
+
+void X11Hook::BeginHold() {
+    holdTried_ = true;
+    if (!grab_.Grab())
+        return;
+    // What the user holds on the core keyboard now would combine with every key the macro
+    // types: it is let go there, and held again afterwards if the user still holds it.
+    std::vector<xkb_keycode_t> down;
+    XcbPtr<xcb_query_keymap_reply_t> keys(
+        xcb_query_keymap_reply(x_.Raw(), xcb_query_keymap(x_.Raw()), nullptr));
+    for (xkb_keycode_t k = 8; keys && k < 256; ++k) {
+        if ((keys->keys[k / 8] >> (k % 8)) & 1 && !input_.HoldsKeycode(k))
+            down.push_back(k);
+    }
+    Replay(held_.Begin(down, grab_.KeysDown()));
+}
+
+void X11Hook::OnHeldKey(xkb_keycode_t keycode, bool press) {
+    if (!listener_)
+        return;
+    if (!press) {
+        userDown_.erase(static_cast<std::uint8_t>(keycode));
+        return held_.Release(keycode);
+    }
+    userDown_.insert(static_cast<std::uint8_t>(keycode));
+    const std::uint8_t vk =
+        input_.Keyboard().Layout().VkForKeycode(static_cast<std::uint8_t>(keycode));
+    int code = -1;
+    if (vk && vk != 0x13 && !IsModifierVk(vk)) {
+        // The modifiers are the ones the user holds, not the core keyboard's, which the
+        // macro moves.
+        HotKeyParts parts;
+        parts.vk = vk;
+        for (xkb_keycode_t k : held_.Down()) {
+            const std::uint8_t m =
+                OneSided(input_.Keyboard().Layout().VkForKeycode(static_cast<std::uint8_t>(k)));
+            parts.shift = parts.shift || m == 0x10;
+            parts.ctrl = parts.ctrl || m == 0x11;
+            parts.alt = parts.alt || m == 0x12;
+            parts.win = parts.win || m == 0x5B;
+        }
+        code = HotKeyCode(parts);
+        if (code >= 0 && !block_.HotKeyFlag(code))
+            code = -1;
+    }
+    held_.Press(keycode, vk == 0x13 || code >= 0, code >= 0);
+    if (vk == 0x13 && block_.Playing())
+        listener_->OnAbort();
+    else if (code >= 0)
+        listener_->OnHotKey(static_cast<std::uint16_t>(code | (CapsLockOn() ? 0x8000 : 0)),
+                            windows_.Foreground());
+}
+
+void X11Hook::PlaybackEnded() {
+    holdTried_ = false;
+    if (!held_.Holding())
+        return;
+    // The keys typed up to now have all come in before what is typed for them.
+    if (held_.HotKeyWaiting()) {
+        x_.Sync();
+        x_.DispatchEvents();
+    } else {
+        grab_.Ungrab();
+    }
+    Replay(held_.End(false));
+    if (!held_.Holding())
+        return;
+    // A hot key pressed during the playback plays next, and the keys typed after it wait
+    // for its macro. Should none play (a refusal, an abort), they are typed all the same.
+    nextPlayback_.start(kNextPlayback);
+}
+
+void X11Hook::Replay(const std::vector<HeldKeys::Event>& events) {
+    for (const HeldKeys::Event& e : events)
+        input_.SendKeycode(e.keycode, e.up);
+    if (!events.empty())
+        x_.Flush();
 }
 
 } // namespace kv::x11

@@ -8,13 +8,23 @@
 // sends, so the hook recognises them as they come by and never reacts to what Keyvane
 // types; the end-of-playback marker (a request of ours that the stream also reports), when
 // it comes by, clears the playing byte.
+//
+// While a macro plays, the user's keyboards are grabbed (KeyboardGrab): what the user holds
+// or types cannot change what the macro types. Hot keys and the abort key are read from the
+// grab; every other key is typed after the macro (HeldKeys).
 
 #include "engine/activation/HotKeys.h"
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/Hook.h"
+#include "platform/x11/Composer.h"
+#include "platform/x11/HeldKeys.h"
+#include "platform/x11/KeyboardGrab.h"
+#include "platform/x11/LentKeys.h"
 #include "platform/x11/X11Input.h"
 #include "platform/x11/X11Windows.h"
 #include "platform/x11/XcbConnection.h"
+
+#include <QTimer>
 
 #include <chrono>
 #include <deque>
@@ -51,9 +61,12 @@ public:
         std::uint32_t time = 0; // server milliseconds
         std::int16_t rootX = 0;
         std::int16_t rootY = 0;
+        std::uint32_t keysym = 0; // type LentKeys::kRequest: what the key `detail` now types
     };
     void OnRecorded(const Recorded& event);
     void OnRecordedRequest(std::uint32_t clientBase);
+    // A client binds keysyms to keys (the request's bytes, in the client's byte order).
+    void OnRecordedMapping(const unsigned char* bytes, std::size_t length, bool swapped);
 
 private:
     struct Grab {
@@ -86,6 +99,12 @@ private:
     // A key or button with the modifiers the user holds now.
     HotKeyParts HeldWith(std::uint8_t vk, std::uint16_t button) const;
     void UpdateState();
+    // The user's keyboards during a playback.
+    void BeginHold();
+    void OnHeldKey(xkb_keycode_t keycode, bool press);
+    void PlaybackEnded();
+    void Replay(const std::vector<HeldKeys::Event>& events);
+    bool IsModifierKey(xkb_keycode_t keycode);
 
     XcbConnection& x_;
     X11Input& input_;
@@ -104,6 +123,12 @@ private:
     xkb_keymap* stateKeymap_ = nullptr;
     xkb_state* state_ = nullptr;
     bool capturing_ = false;
+    Composer composer_; // dead keys and compose sequences of a capture
+    LentKeys lentKeys_; // keys other programs bound, as of the event at hand
+    KeyboardGrab grab_;
+    HeldKeys held_;
+    bool holdTried_ = false; // this playback has tried to grab the keyboards
+    QTimer nextPlayback_;    // a hot key pressed during a playback that may play none
     std::uint32_t lastServerTime_ = 0;
     std::int64_t captureMs_ = 0;
 };

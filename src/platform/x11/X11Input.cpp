@@ -4,6 +4,8 @@
 
 #include <xcb/xtest.h>
 
+#include <algorithm>
+
 namespace kv::x11 {
 
 X11Input::X11Input(XcbConnection& x) : x_(x), keyboard_(x), sync_(x) {
@@ -52,6 +54,8 @@ void X11Input::BeforeKeymapChange(bool takesAway) {
 }
 
 void X11Input::Fake(std::uint8_t type, xkb_keycode_t keycode, std::uint8_t vk) {
+    if (beforeSend)
+        beforeSend();
     xcb_test_fake_input(x_.Raw(), type, static_cast<std::uint8_t>(keycode), XCB_CURRENT_TIME,
                         XCB_NONE, 0, 0, 0);
     if (onSent)
@@ -59,6 +63,8 @@ void X11Input::Fake(std::uint8_t type, xkb_keycode_t keycode, std::uint8_t vk) {
 }
 
 void X11Input::FakeButton(std::uint8_t type, std::uint8_t button) {
+    if (beforeSend)
+        beforeSend();
     xcb_test_fake_input(x_.Raw(), type, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     if (onSent)
         onSent(type, button, 0);
@@ -76,6 +82,17 @@ void X11Input::ReleaseKey(xkb_keycode_t keycode, std::uint8_t vk) {
     Fake(XCB_KEY_RELEASE, keycode, vk);
     if (keyboard_.Spares().InPool(keycode))
         keyboard_.Spares().SetDown(keycode, false);
+}
+
+void X11Input::SendKeycode(xkb_keycode_t keycode, bool up) {
+    if (!Ok())
+        return;
+    Fake(up ? XCB_KEY_RELEASE : XCB_KEY_PRESS, keycode,
+         keyboard_.Layout().VkForKeycode(static_cast<std::uint8_t>(keycode)));
+}
+
+bool X11Input::HoldsKeycode(xkb_keycode_t keycode) const {
+    return keycode == missingDown_ || std::find(down_.begin(), down_.end(), keycode) != down_.end();
 }
 
 xkb_keycode_t X11Input::Resolve(std::uint8_t vk) {
@@ -239,6 +256,8 @@ void X11Input::MoveTo(int x, int y) {
     if (!Ok())
         return;
     FlushPending();
+    if (beforeSend)
+        beforeSend();
     xcb_test_fake_input(x_.Raw(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x_.Root(),
                         static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
     x_.Flush();

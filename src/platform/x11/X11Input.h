@@ -54,6 +54,14 @@ public:
     // virtual key that made a key event) and of the end-of-playback marker (kPlaybackEnd),
     // so that the hook can tell Keyvane's own input from the user's as both come by.
     std::function<void(std::uint8_t type, std::uint8_t detail, std::uint8_t vk)> onSent;
+    // Told before every key, button or move is sent: the hook takes the user's keyboards
+    // away first when a playback begins.
+    std::function<void()> beforeSend;
+
+    // One key event on a keycode, as it is (the user's keys typed after a playback).
+    void SendKeycode(xkb_keycode_t keycode, bool up);
+    // Whether Keyvane itself holds the key down (a macro that ended with "<SHIFT>").
+    bool HoldsKeycode(xkb_keycode_t keycode) const;
 
     X11Keyboard& Keyboard() { return keyboard_; }
     ClientSync& Sync() { return sync_; }

@@ -84,7 +84,15 @@ private:
 
 } // namespace
 
+// Counts a dialog as open while it runs.
+struct PlayDialogsQt::Open {
+    explicit Open(int& count) : count_(count) { ++count_; }
+    ~Open() { --count_; }
+    int& count_;
+};
+
 bool PlayDialogsQt::RunPauseBox(const PauseBoxLayout& b, WindowId target) {
+    const Open open(showing_);
     QDialog box(nullptr, kOnTop);
     box.setWindowTitle(FromAnsi(b.caption));
     auto* layout = new QVBoxLayout(&box);
@@ -136,6 +144,7 @@ void PlayDialogsQt::ResumePauseBox() {
 }
 
 std::uint16_t PlayDialogsQt::RunRepeatPrompt() {
+    const Open open(showing_);
     QtPrompts overPrompt;
     RepeatPromptForm prompt(prompts_ ? *prompts_ : overPrompt);
     overPrompt.SetParent(&prompt);
@@ -144,6 +153,7 @@ std::uint16_t PlayDialogsQt::RunRepeatPrompt() {
 }
 
 void PlayDialogsQt::RunOnTopMessage(std::string_view caption, std::string_view text) {
+    const Open open(showing_);
     QDialog box(nullptr, kOnTop);
     box.setWindowTitle(FromAnsi(caption));
     auto* layout = new QVBoxLayout(&box);

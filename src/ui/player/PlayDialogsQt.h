@@ -23,11 +23,17 @@ public:
     std::uint16_t RunRepeatPrompt() override;
     void RunOnTopMessage(std::string_view caption, std::string_view text) override;
 
+    // One of them is open: the macro waits in it, and it may have the focus.
+    bool Showing() const { return showing_ > 0; }
+
 private:
+    struct Open;
+
     Windows& windows_;
     Prompts* prompts_;
     QPointer<QDialog> pauseBox_;
     bool resumed_ = false;
+    int showing_ = 0;
 };
 
 } // namespace kv::ui

@@ -67,6 +67,10 @@ protected:
     void focusOutEvent(QFocusEvent*) override { Report("focus out"); }
     void keyPressEvent(QKeyEvent* e) override {
         Report("key down " + KeysymName(e->nativeVirtualKey()));
+        // The X modifier state the key came with (Shift 1, Ctrl 4, Alt 8), when asked.
+        if (std::getenv("KEYVANE_PROBE_MODS"))
+            Report("mods " + std::to_string(e->nativeModifiers() & 0xFF) + " " +
+                   KeysymName(e->nativeVirtualKey()));
         if (e->key() == Qt::Key_V && (e->modifiers() & Qt::ControlModifier)) {
             Report("paste " + QGuiApplication::clipboard()->text().toUtf8().toHex().toStdString());
             return;

@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
         // press it puts back with the composed text has no key code and is no key.
         if ((ev.type == KeyPress || ev.type == KeyRelease) && ev.xkey.keycode != 0)
             Report((ev.type == KeyPress ? "key down " : "key up ") + KeyName(ev.xkey));
+        // The modifier state the key came with (Shift 1, Ctrl 4, Alt 8), when asked.
+        if (ev.type == KeyPress && ev.xkey.keycode != 0 && std::getenv("KEYVANE_PROBE_MODS"))
+            Report("mods " + std::to_string(ev.xkey.state & 0xFF) + " " + KeyName(ev.xkey));
         if (XFilterEvent(&ev, None))
             continue;
         switch (ev.type) {
