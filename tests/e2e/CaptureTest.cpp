@@ -28,7 +28,7 @@ public:
 
 // Under a German layout with a compose key (the right Ctrl): dead keys, a compose sequence,
 // AltGr and Shift, and a character the layout lacks, which xdotool types through a key it
-// binds for that moment only. Each is recorded as the character the window showed, once.
+// binds for that moment only. Each is recorded once, as the character it typed.
 TEST(X11Capture, RecordsTheCharactersTheWindowShowedAndPlaysThemBack) {
     ASSERT_EQ(RunCommand({"setxkbmap", "-layout", "de", "-option", "", "-option", "compose:rctrl"}),
               0);
@@ -51,14 +51,16 @@ TEST(X11Capture, RecordsTheCharactersTheWindowShowedAndPlaysThemBack) {
                           "a", "dead_acute", "shift+e", "Multi_key", "quotedbl", "o",
                           "dead_circumflex", "space", "dead_acute", "q"}),
               0);
-    ASSERT_EQ(RunCommand({"xdotool", "type",
-                          "Gr\xC3\xBC\xC3\x9F"
-                          "e @ \xE2\x82\xAC {\xC3\xB6} \xC3\xB1!"}),
-              0);
     const std::string shown = "\xC3\xA9\xC3\xA2\xC3\xA0\xC3\x89\xC3\xB6^"
                               "Gr\xC3\xBC\xC3\x9F"
-                              "e @ \xE2\x82\xAC {\xC3\xB6} \xC3\xB1!";
+                              "e @ \xE2\x82\xAC {\xC3\xB6} ";
+    ASSERT_EQ(RunCommand({"xdotool", "type", shown.substr(shown.find('G'))}), 0);
     ASSERT_EQ(probe.WaitForText(shown), shown) << probe.Describe();
+    // xdotool takes the binding of ñ back at once: the probe, reading the keymap after that,
+    // may miss the character, but the hook must not.
+    ASSERT_EQ(RunCommand({"xdotool", "type", "\xC3\xB1!"}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return probe.Text().ends_with("!"); })) << probe.Describe();
+    const std::string typed = shown + "\xC3\xB1!";
     ASSERT_EQ(RunCommand({"xdotool", "key", "F12"}), 0);
     ASSERT_TRUE(WaitUntil([&] { return recorder.stopped; }));
 
@@ -66,10 +68,10 @@ TEST(X11Capture, RecordsTheCharactersTheWindowShowedAndPlaysThemBack) {
     options.time = false;
     options.mouse = false;
     const std::string text = CaptureToText(recorder.inputs, options);
-    EXPECT_EQ(AnsiToUtf8(text), shown);
+    EXPECT_EQ(AnsiToUtf8(text), typed);
     probe.Clear();
     Play(AnsiToUtf8(text));
-    EXPECT_EQ(probe.WaitForText(shown), shown) << probe.Describe();
+    EXPECT_EQ(probe.WaitForText(typed), typed) << probe.Describe();
 }
 
 } // namespace
