@@ -154,8 +154,7 @@ TEST_F(UserHands, WhatIsTypedWhileATypewordPlaysComesAfterIt) {
     }
 }
 
-// Pause aborts at once while the user holds Shift, and the user's Shift is the user's
-// again afterwards.
+// Pause aborts at once while the user holds Shift; the abort message takes the user's keys.
 TEST_F(UserHands, PauseAbortsWhileShiftIsHeld) {
     Add({"-n", "Long", "-k", "Ctrl+Alt+U", "-t", "<REPEAT:1000>abcdefghij<ENDREP>"});
     Start();
@@ -167,6 +166,9 @@ TEST_F(UserHands, PauseAbortsWhileShiftIsHeld) {
                 "tap",  "Pause",     "sleep", "100",   "up",   "Shift_L"});
     EXPECT_TRUE(WaitUntil([] { return WindowShown("Macro Abort"); }, 10s)) << probe.Describe();
     EXPECT_TRUE(person->WaitExit(5s));
+    // The message waits for the user, whose keyboard is the user's again: Enter closes it.
+    Person({"sleep", "300", "tap", "Return"})->WaitExit(5s);
+    EXPECT_TRUE(WaitUntil([] { return !WindowShown("Macro Abort"); }, 5s));
     const std::string typed = probe.Text();
     EXPECT_LT(typed.size(), 10000u);
     EXPECT_EQ(typed, Repeated("abcdefghij", 1000).substr(0, typed.size()));

@@ -8,8 +8,8 @@
 #include "ui/activation/TDoAMenu.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +75,10 @@ KeyvaneApp::KeyvaneApp(const KeyvanePaths& paths, Settings& settings, SharedBloc
     // the rest of the macro: the first key the macro sends it stops the macro there, with
     // its abort message (eventFilter). The play-time dialogs are the macro's own.
     qApp->installEventFilter(this);
+    dialogs_.onShowing = [this](bool on) {
+        if (hook_)
+            hook_->PlayDialogShowing(on);
+    };
     gate_.settle = [this] {
         if (hook_)
             hook_->WaitForPlaybackEnd(std::chrono::milliseconds(1000));

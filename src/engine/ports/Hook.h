@@ -50,6 +50,9 @@ public:
     virtual bool CapsLockOn() { return false; }
     // A capture starts or ends: pointer moves are watched only meanwhile.
     virtual void SetCapturing(bool /*on*/) {}
+    // A dialog of the playback (the Pause box, the repeat prompt, a message) waits for the
+    // user, who must be able to type into it; the macro goes on when it closes.
+    virtual void PlayDialogShowing(bool /*on*/) {}
     // What the hook cannot watch on this desktop although it was installed, in words for the
     // user; empty when it sees everything.
     virtual std::string Shortcoming() const { return {}; }

@@ -651,6 +651,14 @@ void X11Hook::OnHeldKey(xkb_keycode_t keycode, bool press) {
                             windows_.Foreground());
 }
 
+void X11Hook::PlayDialogShowing(bool on) {
+    // The keyboards go back to the user while the dialog is up; what was typed before it
+    // still waits for the end of the playback. The macro's next key takes them again.
+    if (on)
+        grab_.Ungrab();
+    holdTried_ = false;
+}
+
 void X11Hook::PlaybackEnded() {
     holdTried_ = false;
     if (!held_.Holding())

@@ -52,6 +52,7 @@ public:
     void WaitForPlaybackEnd(std::chrono::milliseconds limit) override;
     bool CapsLockOn() override;
     void SetCapturing(bool on) override;
+    void PlayDialogShowing(bool on) override;
 
     // One event of the record stream, and one request of a client's (public for the record
     // callback).

@@ -86,13 +86,19 @@ private:
 
 // Counts a dialog as open while it runs.
 struct PlayDialogsQt::Open {
-    explicit Open(int& count) : count_(count) { ++count_; }
-    ~Open() { --count_; }
-    int& count_;
+    explicit Open(PlayDialogsQt& d) : d_(d) {
+        if (d_.showing_++ == 0 && d_.onShowing)
+            d_.onShowing(true);
+    }
+    ~Open() {
+        if (--d_.showing_ == 0 && d_.onShowing)
+            d_.onShowing(false);
+    }
+    PlayDialogsQt& d_;
 };
 
 bool PlayDialogsQt::RunPauseBox(const PauseBoxLayout& b, WindowId target) {
-    const Open open(showing_);
+    const Open open(*this);
     QDialog box(nullptr, kOnTop);
     box.setWindowTitle(FromAnsi(b.caption));
     auto* layout = new QVBoxLayout(&box);
@@ -144,7 +150,7 @@ void PlayDialogsQt::ResumePauseBox() {
 }
 
 std::uint16_t PlayDialogsQt::RunRepeatPrompt() {
-    const Open open(showing_);
+    const Open open(*this);
     QtPrompts overPrompt;
     RepeatPromptForm prompt(prompts_ ? *prompts_ : overPrompt);
     overPrompt.SetParent(&prompt);
@@ -153,7 +159,7 @@ std::uint16_t PlayDialogsQt::RunRepeatPrompt() {
 }
 
 void PlayDialogsQt::RunOnTopMessage(std::string_view caption, std::string_view text) {
-    const Open open(showing_);
+    const Open open(*this);
     QDialog box(nullptr, kOnTop);
     box.setWindowTitle(FromAnsi(caption));
     auto* layout = new QVBoxLayout(&box);

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QDialog;
 
 namespace kv::ui {
@@ -25,6 +27,8 @@ public:
 
     // One of them is open: the macro waits in it, and it may have the focus.
     bool Showing() const { return showing_ > 0; }
+    // Told when the first opens and when the last closes.
+    std::function<void(bool showing)> onShowing;
 
 private:
     struct Open;
