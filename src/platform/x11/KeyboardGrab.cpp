@@ -5,6 +5,23 @@
 #include <string_view>
 
 namespace kv::x11 {
+namespace {
+
+void AddKeysDown(const std::uint8_t (&keys)[32], std::vector<bool>& down) {
+    for (unsigned k = 8; k < 256; ++k)
+        if ((keys[k / 8] >> (k % 8)) & 1)
+            down[k] = true;
+}
+
+std::vector<xkb_keycode_t> Keycodes(const std::vector<bool>& down) {
+    std::vector<xkb_keycode_t> keys;
+    for (unsigned k = 8; k < 256; ++k)
+        if (down[k])
+            keys.push_back(k);
+    return keys;
+}
+
+} // namespace
 
 KeyboardGrab::KeyboardGrab(XcbConnection& x) : x_(x) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(x_.Raw(), &xcb_input_id);
@@ -16,6 +33,12 @@ KeyboardGrab::KeyboardGrab(XcbConnection& x) : x_(x) {
         return;
     opcode_ = ext->major_opcode;
     listener_ = x_.AddListener([this](const xcb_generic_event_t& ev) { OnEvent(ev); });
+    // Keyboards plugged in or out: the list is read again before the next grab.
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL, 1}, XCB_INPUT_XI_EVENT_MASK_HIERARCHY};
+    xcb_input_xi_select_events(x_.Raw(), x_.Root(), 1, &mask.head);
 }
 
 KeyboardGrab::~KeyboardGrab() {
@@ -25,14 +48,13 @@ KeyboardGrab::~KeyboardGrab() {
     x_.RemoveListener(listener_);
 }
 
-bool KeyboardGrab::Grab() {
-    if (!opcode_ || Grabbed())
-        return Grabbed();
+void KeyboardGrab::FindKeyboards() {
     XcbPtr<xcb_input_xi_query_device_reply_t> list(xcb_input_xi_query_device_reply(
         x_.Raw(), xcb_input_xi_query_device(x_.Raw(), XCB_INPUT_DEVICE_ALL), nullptr));
     if (!list)
-        return false;
-    std::vector<std::uint16_t> keyboards;
+        return;
+    keyboards_.clear();
+    keyboardsStale_ = false;
     for (auto it = xcb_input_xi_query_device_infos_iterator(list.get()); it.rem;
          xcb_input_xi_device_info_next(&it)) {
         const xcb_input_xi_device_info_t* d = it.data;
@@ -41,52 +63,54 @@ bool KeyboardGrab::Grab() {
         const std::string_view name(xcb_input_xi_device_info_name(d),
                                     xcb_input_xi_device_info_name_length(d));
         if (name.find("XTEST") == std::string_view::npos)
-            keyboards.push_back(d->deviceid);
+            keyboards_.push_back(d->deviceid);
     }
-    struct {
-        xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL, 1},
-           XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE};
-    std::vector<xcb_input_xi_grab_device_cookie_t> cookies;
-    for (std::uint16_t id : keyboards)
-        cookies.push_back(xcb_input_xi_grab_device(
-            x_.Raw(), x_.Root(), XCB_CURRENT_TIME, XCB_NONE, id, XCB_INPUT_GRAB_MODE_22_ASYNC,
-            XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_OWNER_NO_OWNER, 1, &mask.bits));
-    for (std::size_t i = 0; i < cookies.size(); ++i) {
-        XcbPtr<xcb_input_xi_grab_device_reply_t> r(
-            xcb_input_xi_grab_device_reply(x_.Raw(), cookies[i], nullptr));
-        if (r && r->status == XCB_GRAB_STATUS_SUCCESS)
-            devices_.push_back(keyboards[i]);
-    }
-    return Grabbed();
 }
 
-std::vector<xkb_keycode_t> KeyboardGrab::KeysDown() {
-    std::vector<xcb_input_query_device_state_cookie_t> cookies;
-    for (std::uint16_t id : devices_)
-        cookies.push_back(xcb_input_query_device_state(x_.Raw(), static_cast<std::uint8_t>(id)));
-    std::vector<bool> down(256, false);
-    for (const auto& cookie : cookies) {
-        XcbPtr<xcb_input_query_device_state_reply_t> r(
-            xcb_input_query_device_state_reply(x_.Raw(), cookie, nullptr));
-        if (!r)
+std::optional<KeyboardGrab::Down> KeyboardGrab::Grab() {
+    if (!opcode_ || Grabbed())
+        return std::nullopt;
+    if (keyboardsStale_)
+        FindKeyboards();
+    const std::uint32_t keys =
+        XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
+    // All asked at once: the server answers in order, so the keys read are those of the
+    // moment the keyboards were taken.
+    std::vector<xcb_input_xi_grab_device_cookie_t> grabs;
+    std::vector<xcb_input_query_device_state_cookie_t> states;
+    for (std::uint16_t id : keyboards_) {
+        grabs.push_back(xcb_input_xi_grab_device(
+            x_.Raw(), x_.Root(), XCB_CURRENT_TIME, XCB_NONE, id, XCB_INPUT_GRAB_MODE_22_ASYNC,
+            XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_OWNER_NO_OWNER, 1, &keys));
+        states.push_back(xcb_input_query_device_state(x_.Raw(), static_cast<std::uint8_t>(id)));
+    }
+    const xcb_query_keymap_cookie_t core = xcb_query_keymap(x_.Raw());
+    std::vector<bool> held(256, false);
+    for (std::size_t i = 0; i < keyboards_.size(); ++i) {
+        XcbPtr<xcb_input_xi_grab_device_reply_t> g(
+            xcb_input_xi_grab_device_reply(x_.Raw(), grabs[i], nullptr));
+        XcbPtr<xcb_input_query_device_state_reply_t> s(
+            xcb_input_query_device_state_reply(x_.Raw(), states[i], nullptr));
+        if (!g || g->status != XCB_GRAB_STATUS_SUCCESS)
             continue;
-        for (auto it = xcb_input_query_device_state_classes_iterator(r.get()); it.rem;
-             xcb_input_input_state_next(&it)) {
-            if (it.data->class_id != XCB_INPUT_INPUT_CLASS_KEY)
-                continue;
-            const auto* keys = reinterpret_cast<const xcb_input_key_state_t*>(it.data);
-            for (unsigned k = 8; k < 256; ++k)
-                if ((keys->keys[k / 8] >> (k % 8)) & 1)
-                    down[k] = true;
+        devices_.push_back(keyboards_[i]);
+        for (auto it = s ? xcb_input_query_device_state_classes_iterator(s.get())
+                         : xcb_input_input_state_iterator_t{};
+             it.rem; xcb_input_input_state_next(&it)) {
+            if (it.data->class_id == XCB_INPUT_INPUT_CLASS_KEY)
+                AddKeysDown(reinterpret_cast<const xcb_input_key_state_t*>(it.data)->keys, held);
         }
     }
-    std::vector<xkb_keycode_t> held;
-    for (unsigned k = 8; k < 256; ++k)
-        if (down[k])
-            held.push_back(k);
-    return held;
+    XcbPtr<xcb_query_keymap_reply_t> coreKeys(xcb_query_keymap_reply(x_.Raw(), core, nullptr));
+    if (!Grabbed()) {
+        // A device gone since the list was read: read it again next time.
+        keyboardsStale_ = true;
+        return std::nullopt;
+    }
+    std::vector<bool> down(256, false);
+    if (coreKeys)
+        AddKeysDown(coreKeys->keys, down);
+    return Down{Keycodes(down), Keycodes(held)};
 }
 
 void KeyboardGrab::Ungrab() {
@@ -104,8 +128,13 @@ void KeyboardGrab::OnEvent(const xcb_generic_event_t& ev) {
     if ((ev.response_type & 0x7F) != XCB_GE_GENERIC)
         return;
     const auto& ge = reinterpret_cast<const xcb_ge_generic_event_t&>(ev);
-    if (ge.extension != opcode_ ||
-        (ge.event_type != XCB_INPUT_KEY_PRESS && ge.event_type != XCB_INPUT_KEY_RELEASE))
+    if (ge.extension != opcode_)
+        return;
+    if (ge.event_type == XCB_INPUT_HIERARCHY) {
+        keyboardsStale_ = true;
+        return;
+    }
+    if (ge.event_type != XCB_INPUT_KEY_PRESS && ge.event_type != XCB_INPUT_KEY_RELEASE)
         return;
     const auto& key = reinterpret_cast<const xcb_input_key_press_event_t&>(ev);
     keys_.emplace_back(key.detail, ge.event_type == XCB_INPUT_KEY_PRESS);

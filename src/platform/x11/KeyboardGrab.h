@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kv::x11 {
@@ -28,24 +29,29 @@ public:
     bool Available() const { return opcode_ != 0; }
     bool Grabbed() const { return !devices_.empty(); }
 
-    // Grabs the keyboards; true when at least one was taken.
-    bool Grab();
+    // The keys down at the moment of the grab.
+    struct Down {
+        std::vector<xkb_keycode_t> core; // on the core keyboard, whoever pressed them
+        std::vector<xkb_keycode_t> held; // on the grabbed keyboards: the user's hands
+    };
+    // Grabs the keyboards; nullopt when none was taken. One round trip.
+    std::optional<Down> Grab();
     // Lets them go. Every key the server sent before has been handed to onKey by then.
     void Ungrab();
-    // The keys held down on the grabbed keyboards (by the user's hands, not by a program
-    // typing through XTest).
-    std::vector<xkb_keycode_t> KeysDown();
 
     // A key of a grabbed keyboard (autorepeat gives presses too).
     std::function<void(xkb_keycode_t keycode, bool press)> onKey;
 
 private:
     void OnEvent(const xcb_generic_event_t& ev);
+    void FindKeyboards();
 
     XcbConnection& x_;
     std::uint8_t opcode_ = 0;
     std::size_t listener_ = 0;
-    std::vector<std::uint16_t> devices_;
+    std::vector<std::uint16_t> keyboards_; // the devices to grab; read again when they change
+    bool keyboardsStale_ = true;
+    std::vector<std::uint16_t> devices_; // grabbed now
     std::deque<std::pair<xkb_keycode_t, bool>> keys_;
     bool handling_ = false;
 };

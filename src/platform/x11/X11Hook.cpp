@@ -601,18 +601,16 @@ bool X11Hook::IsModifierKey(xkb_keycode_t keycode) {
 
 void X11Hook::BeginHold() {
     holdTried_ = true;
-    if (!grab_.Grab())
+    const std::optional<KeyboardGrab::Down> down = grab_.Grab();
+    if (!down)
         return;
-    // What the user holds on the core keyboard now would combine with every key the macro
-    // types: it is let go there, and held again afterwards if the user still holds it.
-    std::vector<xkb_keycode_t> down;
-    XcbPtr<xcb_query_keymap_reply_t> keys(
-        xcb_query_keymap_reply(x_.Raw(), xcb_query_keymap(x_.Raw()), nullptr));
-    for (xkb_keycode_t k = 8; keys && k < 256; ++k) {
-        if ((keys->keys[k / 8] >> (k % 8)) & 1 && !input_.HoldsKeycode(k))
-            down.push_back(k);
-    }
-    Replay(held_.Begin(down, grab_.KeysDown()));
+    // What is down on the core keyboard now would combine with every key the macro types:
+    // it is let go there, and what the user's hands hold is held again afterwards.
+    std::vector<xkb_keycode_t> release;
+    for (xkb_keycode_t k : down->core)
+        if (!input_.HoldsKeycode(k))
+            release.push_back(k);
+    Replay(held_.Begin(release, down->held));
 }
 
 void X11Hook::OnHeldKey(xkb_keycode_t keycode, bool press) {
