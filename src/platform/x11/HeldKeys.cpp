@@ -12,7 +12,9 @@ std::vector<HeldKeys::Event> HeldKeys::Begin(const std::vector<xkb_keycode_t>& d
         holding_ = true;
         pressed_.clear();
     }
-    down_.insert(held.begin(), held.end());
+    // What the hands hold is read from the keyboards each time they are taken: keys let go
+    // while they were the user's (a dialog of the playback) are not held any more.
+    down_ = std::set<xkb_keycode_t>(held.begin(), held.end());
     for (xkb_keycode_t k : down) {
         pressed_.erase(k);
         out.push_back({k, true});

@@ -621,28 +621,28 @@ void X11Hook::OnHeldKey(xkb_keycode_t keycode, bool press) {
         return held_.Release(keycode);
     }
     userDown_.insert(static_cast<std::uint8_t>(keycode));
-    const std::uint8_t vk =
+    const std::uint8_t key =
         input_.Keyboard().Layout().VkForKeycode(static_cast<std::uint8_t>(keycode));
     int code = -1;
-    if (vk && vk != 0x13 && !IsModifierVk(vk)) {
+    if (key && key != 0x13 && !IsModifierVk(key)) {
         // The modifiers are the ones the user holds, not the core keyboard's, which the
         // macro moves.
         HotKeyParts parts;
-        parts.vk = vk;
+        parts.vk = key;
         for (xkb_keycode_t k : held_.Down()) {
             const std::uint8_t m =
                 OneSided(input_.Keyboard().Layout().VkForKeycode(static_cast<std::uint8_t>(k)));
-            parts.shift = parts.shift || m == 0x10;
-            parts.ctrl = parts.ctrl || m == 0x11;
-            parts.alt = parts.alt || m == 0x12;
-            parts.win = parts.win || m == 0x5B;
+            parts.shift = parts.shift || m == vk::kShift;
+            parts.ctrl = parts.ctrl || m == vk::kControl;
+            parts.alt = parts.alt || m == vk::kMenu;
+            parts.win = parts.win || m == vk::kLeftWin;
         }
         code = HotKeyCode(parts);
         if (code >= 0 && !block_.HotKeyFlag(code))
             code = -1;
     }
-    held_.Press(keycode, vk == 0x13 || code >= 0, code >= 0);
-    if (vk == 0x13 && block_.Playing())
+    held_.Press(keycode, key == 0x13 || code >= 0, code >= 0);
+    if (key == 0x13 && block_.Playing())
         listener_->OnAbort();
     else if (code >= 0)
         listener_->OnHotKey(static_cast<std::uint16_t>(code | (CapsLockOn() ? 0x8000 : 0)),

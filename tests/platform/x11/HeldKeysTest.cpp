@@ -122,9 +122,8 @@ TEST(HeldKeys, TheKeysAfterAHotKeyFollowItsMacroWithTheModifiersStillHeld) {
     keys.Press(kA, false, false);
     EXPECT_EQ(Said(keys.End(false)), "");
     EXPECT_TRUE(keys.Holding());
-    // The next macro begins and ends; Shift+A is typed with the modifiers held then, and
-    // Ctrl, Alt and Shift, still held, go down again.
-    EXPECT_EQ(Said(keys.Begin({}, {})), "");
+    // The next macro plays with the keyboards still taken, and ends; Shift+A is typed with
+    // the modifiers held then, and Ctrl, Alt and Shift, still held, go down again.
     EXPECT_EQ(Said(keys.End(false)), "+37 +50 +64 +38 -38");
     EXPECT_FALSE(keys.Holding());
     EXPECT_EQ(keys.Down(), (std::set<xkb_keycode_t>{kShift, kCtrl, kAlt, kA}));
@@ -135,6 +134,15 @@ TEST(HeldKeys, KeysAProgramHoldsAreLetGoButNotPressedAgain) {
     // Ctrl and Alt held through XTest by another program, Shift by the user's hand.
     EXPECT_EQ(Said(keys.Begin({kCtrl, kShift, kAlt}, {kShift})), "-37 -50 -64");
     EXPECT_EQ(Said(keys.End(false)), "+50");
+}
+
+TEST(HeldKeys, TakenAgainAfterADialogTheKeyboardsSayWhatIsStillHeld) {
+    HeldKeys keys = Keys();
+    EXPECT_EQ(Said(keys.Begin({kCtrl}, {kCtrl})), "-37");
+    keys.Press(kA, false, false);
+    // A dialog of the playback had the keyboards; Ctrl was let go there, Shift pressed.
+    EXPECT_EQ(Said(keys.Begin({kShift}, {kShift})), "-50");
+    EXPECT_EQ(Said(keys.End(false)), "+37 +38 -38 -37 +50");
 }
 
 TEST(HeldKeys, WhenNoMacroFollowsAHotKeyEverythingIsTypedAtOnce) {
