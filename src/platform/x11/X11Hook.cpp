@@ -623,6 +623,8 @@ void X11Hook::OnHeldKey(xkb_keycode_t keycode, bool press) {
     userDown_.insert(static_cast<std::uint8_t>(keycode));
     const std::uint8_t key =
         input_.Keyboard().Layout().VkForKeycode(static_cast<std::uint8_t>(keycode));
+    // A key held down repeats: a hot key plays once for it, as the user pressed it once.
+    const bool repeat = held_.Down().count(keycode) > 0;
     int code = -1;
     if (key && key != 0x13 && !IsModifierVk(key)) {
         // The modifiers are the ones the user holds, not the core keyboard's, which the
@@ -641,7 +643,9 @@ void X11Hook::OnHeldKey(xkb_keycode_t keycode, bool press) {
         if (code >= 0 && !block_.HotKeyFlag(code))
             code = -1;
     }
-    held_.Press(keycode, key == 0x13 || code >= 0, code >= 0);
+    held_.Press(keycode, key == 0x13 || code >= 0, code >= 0 && !repeat);
+    if (repeat && code >= 0)
+        return;
     if (key == 0x13 && block_.Playing())
         listener_->OnAbort();
     else if (code >= 0)
