@@ -1,11 +1,6 @@
 #include "ui/editing/CommandForm.h"
 
-#include "engine/editing/DateTimeDialog.h"
-#include "engine/editing/DelayDialogs.h"
-#include "engine/editing/FileDialogs.h"
-#include "engine/editing/MouseKeyDialogs.h"
-#include "engine/editing/RemarkWebDialogs.h"
-#include "engine/editing/WindowDialogs.h"
+#include "engine/editing/DialogFields.h"
 #include "engine/macrotext/DateTimeFormats.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
@@ -14,6 +9,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +18,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +79,33 @@ void CommandForm::Browse(QLineEdit* field, const QString& filter, const QString&
     });
 }
 
+QPushButton* CommandForm::Button(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    layout_->addWidget(b, 0, Qt::AlignLeft);
+    return b;
+}
+
+void CommandForm::LabelFollows(QButtonGroup* group, const char* field,
+                               std::initializer_list<std::pair<int, const char*>> labels) {
+    auto* edit = findChild<QLineEdit*>(QString::fromLatin1(field));
+    QLabel* label = nullptr;
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == edit)
+            label = l;
+    if (!label)
+        return;
+    const std::vector<std::pair<int, const char*>> table(labels);
+    auto follow = [group, label, table] {
+        for (const auto& [value, text] : table)
+            if (group->checkedId() == value)
+                label->setText(QString::fromLatin1(text));
+    };
+    connect(group, &QButtonGroup::idToggled, label, follow);
+    follow();
+}
+
 std::string CommandForm::Text(const char* name) const {
     const auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name));
     return edit ? ToAnsi(edit->text()) : std::string();
@@ -96,21 +120,26 @@ void CommandForm::OkButtonClick() {
         return;
     CommandOutcome outcome = ok_(false);
     if (const auto* refusal = std::get_if<DialogRefusal>(&outcome)) {
-        const QString focus = QString::fromLatin1(refusal->focus.data(),
-                                                  static_cast<qsizetype>(refusal->focus.size()));
-        if (!refusal->question) {
-            prompts_.ShowMessage(refusal->message.text, refusal->message.caption);
-        } else if (!prompts_.AskYesNo(refusal->message.text, refusal->message.caption)) {
+        if (!Show(*refusal))
             outcome = ok_(true); // No: the dialog takes what it has
-        }
-        if (std::holds_alternative<DialogRefusal>(outcome)) {
-            if (auto* w = findChild<QWidget*>(focus))
-                w->setFocus();
+        if (std::holds_alternative<DialogRefusal>(outcome))
             return;
-        }
     }
     result_ = std::get<CommandResult>(outcome);
     accept();
+}
+
+bool CommandForm::Show(const DialogRefusal& refusal) {
+    bool yes = true;
+    if (!refusal.question)
+        prompts_.ShowMessage(refusal.message.text, refusal.message.caption);
+    else
+        yes = prompts_.AskYesNo(refusal.message.text, refusal.message.caption);
+    const QString focus =
+        QString::fromLatin1(refusal.focus.data(), static_cast<qsizetype>(refusal.focus.size()));
+    if (auto* w = findChild<QWidget*>(focus))
+        w->setFocus();
+    return yes;
 }
 
 void CommandForm::SetOk(std::function<CommandOutcome(bool answeredNo)> ok) {
@@ -175,18 +204,10 @@ int Id(E e) {
     return static_cast<int>(e);
 }
 
-} // namespace
-
-std::optional<CommandResult> RunCommandDialog(DirectCommand command,
-                                              const CommandDialogContext& context, QWidget* parent,
-                                              const std::function<void(CommandForm&)>& drive) {
-    return RunCommandDialog(command, nullptr, Command::Text, context, parent, drive);
-}
-
-std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineRecord* record,
-                                              Command lineCommand,
-                                              const CommandDialogContext& context, QWidget* parent,
-                                              const std::function<void(CommandForm&)>& drive) {
+// The dialog showing `shown`, which is of the dialog's own kind (the symbol table has none).
+std::optional<CommandResult> RunDialog(DirectCommand command, const DialogFields& shown,
+                                       const CommandDialogContext& context, QWidget* parent,
+                                       const std::function<void(CommandForm&)>& drive) {
     Prompts& prompts = context.prompts;
     const PathChecks& paths = context.paths;
     using Ok = std::function<CommandOutcome(bool)>;
@@ -204,7 +225,8 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         auto* list = new QListWidget;
         list->setObjectName(QStringLiteral("TheFormat"));
         Settings& settings = context.settings;
-        const bool suppress = date ? settings.suppressZerosInDate : settings.suppressZerosInTime;
+        const auto& r = std::get<TDateOrTimeFields>(shown);
+        const bool suppress = r.suppress;
         const std::size_t count = date ? kDateFormatNames.size() : kTimeFormatNames.size();
         for (std::size_t i = 0; i < count; ++i) {
             const std::string example = date ? FormatDate(i, !suppress, context.now)
@@ -212,8 +234,7 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
             const std::string_view name = date ? kDateFormatNames[i] : kTimeFormatNames[i];
             list->addItem(FromAnsi(std::string(name)) + QStringLiteral("    ") + FromAnsi(example));
         }
-        list->setCurrentRow(std::clamp(date ? settings.lastDateFormat : settings.lastTimeFormat, 0,
-                                       static_cast<int>(count) - 1));
+        list->setCurrentRow(std::clamp(r.formatIndex, 0, static_cast<int>(count) - 1));
         list->setMinimumHeight(260);
         f->Add(list);
         QCheckBox* zeros =
@@ -223,14 +244,9 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
             f->Edit("Days", QStringLiteral("&Days"), 3, QStringLiteral("0"));
             sign = f->Radios({{"Future", "&future", 1}, {"Past", "&past", 0}}, 1);
         }
-        if (record) {
-            const auto r = TDateOrTimeFields::From(RecordAs<TDateTimeRec>(lineCommand, *record));
-            list->setCurrentRow(r.formatIndex);
-            zeros->setChecked(r.suppress);
-            if (date) {
-                SetText(f, "Days", r.days);
-                SetRadio(sign, r.future ? 1 : 0);
-            }
+        if (date) {
+            SetText(f, "Days", r.days);
+            SetRadio(sign, r.future ? 1 : 0);
         }
         ok = [f, list, zeros, sign, date, &settings](bool) {
             TDateOrTimeFields fields;
@@ -306,11 +322,9 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
             f->Radios({{"DelSecs", "Delay in Seconds", Id(DelayUnit::Seconds)},
                        {"DelMilli", "Delay in Milliseconds", Id(DelayUnit::Milliseconds)}},
                       Id(DelayUnit::Seconds));
-        if (record) {
-            const auto r = TDoDelay2Fields::From(RecordAs<TDelayRec>(lineCommand, *record));
-            SetText(f, "Seconds", r.seconds);
-            SetRadio(unit, Id(r.unit));
-        }
+        const auto& r = std::get<TDoDelay2Fields>(shown);
+        SetText(f, "Seconds", r.seconds);
+        SetRadio(unit, Id(r.unit));
         ok = [f, unit](bool) {
             return OkButtonClick(TDoDelay2Fields{f->Text("Seconds"), As<DelayUnit>(unit)});
         };
@@ -324,13 +338,11 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         f->Edit("TopCoord", QStringLiteral("&Top"), 3);
         f->Edit("LeftCoord", QStringLiteral("&Left"), 3);
         f->Edit("PauseMessage", QStringLiteral("&Message"), 180);
-        if (record) {
-            const auto r = TDoPausePosFields::From(RecordAs<TPauseRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "TopCoord", r.topCoord);
-            SetText(f, "LeftCoord", r.leftCoord);
-            SetText(f, "PauseMessage", r.pauseMessage);
-        }
+        const auto& r = std::get<TDoPausePosFields>(shown);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "TopCoord", r.topCoord);
+        SetText(f, "LeftCoord", r.leftCoord);
+        SetText(f, "PauseMessage", r.pauseMessage);
         ok = [f, kind](bool) {
             return OkButtonClick(TDoPausePosFields{As<PauseKind>(kind), f->Text("TopCoord"),
                                                    f->Text("LeftCoord"), f->Text("PauseMessage")});
@@ -345,12 +357,15 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
                        {"EndRepeat", "&End Repeat", Id(RepeatKind::End)},
                        {"RepeatCounter", "&Incremental Counter", Id(RepeatKind::Counter)}},
                       Id(RepeatKind::Start));
-        f->Edit("Count", QStringLiteral("Repeat &Count / Counter Width"), 4);
-        if (record) {
-            const auto r = TDoRepeatFields::From(RecordAs<TRepeatRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "Count", r.count);
-        }
+        f->Edit("Count", QStringLiteral("Repeat Count"), 4);
+        f->LabelFollows(kind, "Count",
+                        {{Id(RepeatKind::Start), "Repeat Count"},
+                         {Id(RepeatKind::Prompt), "Repeat Count"},
+                         {Id(RepeatKind::End), "Repeat Count"},
+                         {Id(RepeatKind::Counter), "Counter Width"}});
+        const auto& r = std::get<TDoRepeatFields>(shown);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "Count", r.count);
         ok = [f, kind](bool) {
             return OkButtonClick(TDoRepeatFields{As<RepeatKind>(kind), f->Text("Count")});
         };
@@ -363,12 +378,14 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
                        {"MouseSpeed", "&Mouse Speed", Id(SpeedKind::Mouse)},
                        {"MacroSpeed", "M&acro Speed", Id(SpeedKind::Playback)}},
                       Id(SpeedKind::Keystroke));
-        f->Edit("Count", QStringLiteral("&Delay in Milliseconds / Playback Factor"), 4);
-        if (record) {
-            const auto r = TDoSpeedFields::From(RecordAs<TSpeedRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "Count", r.count);
-        }
+        f->Edit("Count", QStringLiteral("Delay in Milliseconds"), 4);
+        f->LabelFollows(kind, "Count",
+                        {{Id(SpeedKind::Keystroke), "Delay in Milliseconds"},
+                         {Id(SpeedKind::Mouse), "Delay in Milliseconds"},
+                         {Id(SpeedKind::Playback), "Playback Factor"}});
+        const auto& r = std::get<TDoSpeedFields>(shown);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "Count", r.count);
         ok = [f, kind](bool) {
             return OkButtonClick(TDoSpeedFields{As<SpeedKind>(kind), f->Text("Count")});
         };
@@ -390,14 +407,12 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         f->Browse(path, QStringLiteral("Programs (*)"), QStringLiteral("Program"));
         f->Edit("Params", QStringLiteral("Para&meters"));
         f->Edit("DelaySecs", QStringLiteral("&Seconds to wait"), 2, QStringLiteral("0"));
-        if (record) {
-            const auto r = TDoActiveFields::From(RecordAs<TLaunchRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "WinTitle", r.winTitle);
-            SetText(f, "ProgPath", r.progPath);
-            SetText(f, "Params", r.params);
-            SetText(f, "DelaySecs", r.delaySecs);
-        }
+        const auto& r = std::get<TDoActiveFields>(shown);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "WinTitle", r.winTitle);
+        SetText(f, "ProgPath", r.progPath);
+        SetText(f, "Params", r.params);
+        SetText(f, "DelaySecs", r.delaySecs);
         ok = [f, kind, &paths](bool) {
             return OkButtonClick(TDoActiveFields{As<LaunchKind>(kind), f->Text("WinTitle"),
                                                  f->Text("ProgPath"), f->Text("Params"),
@@ -416,12 +431,18 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
                   QStringLiteral("Select Wave File"));
         QCheckBox* wait =
             f->Check("WaitFor", QStringLiteral("Wait for wave file to &finish"), true);
-        if (record) {
-            const auto r = TDoSoundFields::From(RecordAs<TSoundRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "ProgPath", r.progPath);
-            wait->setChecked(r.waitFor);
-        }
+        QObject::connect(f->Button("TestButton", QStringLiteral("&Test")), &QPushButton::clicked, f,
+                         [f, &paths, desktop = context.desktop] {
+                             const std::string file = f->Text("ProgPath");
+                             if (auto refusal = CheckWaveFile(file, paths))
+                                 f->Show(*refusal);
+                             else if (desktop)
+                                 desktop->PlaySound(dialog::Field(file, file.size()), false);
+                         });
+        const auto& r = std::get<TDoSoundFields>(shown);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "ProgPath", r.progPath);
+        wait->setChecked(r.waitFor);
         ok = [f, kind, wait, &paths](bool) {
             return OkButtonClick(
                 TDoSoundFields{As<SoundKind>(kind), f->Text("ProgPath"), wait->isChecked()}, paths);
@@ -432,8 +453,7 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         CommandForm* f = make("Load A New Macro File");
         QLineEdit* path = f->Edit("ProgPath", QStringLiteral("&Macro file"));
         f->Browse(path, QStringLiteral("Keyvane (*.kvn *.KVN)"), QStringLiteral("Keyvane Files"));
-        if (record)
-            SetText(f, "ProgPath", RecordAs<TStringRec>(lineCommand, *record).text);
+        SetText(f, "ProgPath", std::get<TDoSwapFields>(shown).progPath);
         ok = [f, &paths](bool) { return OkButtonClick(TDoSwapFields{f->Text("ProgPath")}, paths); };
         break;
     }
@@ -442,8 +462,19 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         QLineEdit* path = f->Edit("ProgPath", QStringLiteral("&Text file"));
         f->Browse(path, QStringLiteral("Text Files (*.txt *.TXT);;Any Files (*)"),
                   QStringLiteral("Text Files"));
-        if (record)
-            SetText(f, "ProgPath", RecordAs<TStringRec>(lineCommand, *record).text);
+        // Opened with the desktop's editor for text files.
+        QObject::connect(f->Button("EditButton", QStringLiteral("&Edit Text File")),
+                         &QPushButton::clicked, f, [f, &paths, desktop = context.desktop] {
+                             const std::string file = f->Text("ProgPath");
+                             if (auto refusal = CheckTextFileToEdit(file, paths))
+                                 f->Show(*refusal);
+                             else if (desktop)
+                                 desktop->Launch(dialog::Field(file, file.size()), "");
+                             else
+                                 QDesktopServices::openUrl(QUrl::fromLocalFile(
+                                     FromAnsi(dialog::Field(file, file.size()))));
+                         });
+        SetText(f, "ProgPath", std::get<TDoTextInsertFields>(shown).progPath);
         ok = [f, &paths](bool answeredNo) {
             return OkButtonClick(TDoTextInsertFields{f->Text("ProgPath"), answeredNo}, paths);
         };
@@ -458,16 +489,21 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
             f->Radios({{"ResizeWin", "&Resize Window", Id(WinPlaceKind::Resize)},
                        {"PositionWin", "&Position Window", Id(WinPlaceKind::Reposition)}},
                       Id(WinPlaceKind::Resize));
-        f->Edit("TheWidth", QStringLiteral("Width / Top"), 4);
-        f->Edit("TheHeight", QStringLiteral("Height / Left"), 4);
-        if (record) {
-            const auto r = TDoSizeItFields::From(RecordAs<TWinPlaceRec>(lineCommand, *record));
-            SetRadio(which, r.currentWin ? 1 : 0);
-            SetText(f, "WinTitle", r.winTitle);
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "TheWidth", r.theWidth);
-            SetText(f, "TheHeight", r.theHeight);
-        }
+        f->Edit("TheWidth", QStringLiteral("Width"), 4);
+        f->Edit("TheHeight", QStringLiteral("Height"), 4);
+        // When positioning, the first field holds the top and the second the left.
+        f->LabelFollows(
+            kind, "TheWidth",
+            {{Id(WinPlaceKind::Resize), "Width"}, {Id(WinPlaceKind::Reposition), "Top"}});
+        f->LabelFollows(
+            kind, "TheHeight",
+            {{Id(WinPlaceKind::Resize), "Height"}, {Id(WinPlaceKind::Reposition), "Left"}});
+        const auto& r = std::get<TDoSizeItFields>(shown);
+        SetRadio(which, r.currentWin ? 1 : 0);
+        SetText(f, "WinTitle", r.winTitle);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "TheWidth", r.theWidth);
+        SetText(f, "TheHeight", r.theHeight);
         ok = [f, which, kind](bool) {
             return OkButtonClick(TDoSizeItFields{CommandForm::Value(which) == 1,
                                                  f->Text("WinTitle"), As<WinPlaceKind>(kind),
@@ -489,12 +525,10 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         QButtonGroup* which = f->Radios(
             {{"CurrentWin", "Current &Window", 1}, {"SpecificWin", "Speci&fic Window", 0}}, 1);
         f->Edit("WinTitle", QStringLiteral("Window &Title"), 100);
-        if (record) {
-            const auto r = TDoSystemCommandFields::From(RecordAs<TWinCmdRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.command));
-            SetRadio(which, r.currentWin ? 1 : 0);
-            SetText(f, "WinTitle", r.winTitle);
-        }
+        const auto& r = std::get<TDoSystemCommandFields>(shown);
+        SetRadio(kind, Id(r.command));
+        SetRadio(which, r.currentWin ? 1 : 0);
+        SetText(f, "WinTitle", r.winTitle);
         ok = [f, kind, which](bool) {
             return OkButtonClick(TDoSystemCommandFields{
                 As<WinCommand>(kind), CommandForm::Value(which) == 1, f->Text("WinTitle")});
@@ -525,14 +559,12 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         f->Edit("XPos", QStringLiteral("&X"), 5);
         f->Edit("YPos", QStringLiteral("&Y"), 5);
         f->Edit("NumClicks", QStringLiteral("&Wheel clicks"), 3);
-        if (record) {
-            const auto r = TDoMouseFields::From(RecordAs<TMouseRec>(lineCommand, *record));
-            SetRadio(action, Id(r.action));
-            SetRadio(relative, r.toWindows ? 1 : 0);
-            SetText(f, "XPos", r.xPos);
-            SetText(f, "YPos", r.yPos);
-            SetText(f, "NumClicks", r.numClicks);
-        }
+        const auto& r = std::get<TDoMouseFields>(shown);
+        SetRadio(action, Id(r.action));
+        SetRadio(relative, r.toWindows ? 1 : 0);
+        SetText(f, "XPos", r.xPos);
+        SetText(f, "YPos", r.yPos);
+        SetText(f, "NumClicks", r.numClicks);
         ok = [f, action, relative](bool) {
             return OkButtonClick(TDoMouseFields{As<MouseCode>(action),
                                                 CommandForm::Value(relative) == 1, f->Text("XPos"),
@@ -551,11 +583,9 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
             Id(ClipKind::StartCopy));
         QLineEdit* path = f->Edit("ProgPath", QStringLiteral("&Text file"));
         f->Browse(path, QStringLiteral("Text Files (*.txt *.TXT)"), QStringLiteral("Text Files"));
-        if (record) {
-            const auto r = TDoClipboardFields::From(RecordAs<TClipRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "ProgPath", r.progPath);
-        }
+        const auto& r = std::get<TDoClipboardFields>(shown);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "ProgPath", r.progPath);
         ok = [f, kind, &paths](bool) {
             return OkButtonClick(TDoClipboardFields{As<ClipKind>(kind), f->Text("ProgPath")},
                                  paths);
@@ -565,8 +595,7 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
     case DirectCommand::Remark: {
         CommandForm* f = make("Remark");
         f->Edit("Comments", QStringLiteral("&Comments"), 240);
-        if (record)
-            SetText(f, "Comments", RecordAs<TStringRec>(lineCommand, *record).text);
+        SetText(f, "Comments", std::get<TDoRemarkFields>(shown).comments);
         ok = [f](bool) { return OkButtonClick(TDoRemarkFields{f->Text("Comments")}); };
         break;
     }
@@ -582,8 +611,7 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
                        {"WinDown", "&Win Key Down", Id(ModKeyCode::WinDown)},
                        {"WinUp", "W&in Key Up", Id(ModKeyCode::WinUp)}},
                       Id(ModKeyCode::ControlDown));
-        if (record)
-            SetRadio(code, Id(RecordAs<TModKeyRec>(lineCommand, *record).code));
+        SetRadio(code, Id(std::get<TDoKeyUpDownFields>(shown).code));
         ok = [code](bool) { return OkButtonClick(TDoKeyUpDownFields{As<ModKeyCode>(code)}); };
         break;
     }
@@ -592,9 +620,7 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
         const bool ftp = command == DirectCommand::Ftp;
         CommandForm* f = make(ftp ? "Internet FTP" : "Internet Web Site");
         f->Edit("ProgPath", ftp ? QStringLiteral("&FTP URL") : QStringLiteral("&Web Site URL"), 255,
-                FromAnsi(TDoWebStuffFields::New(ftp).progPath));
-        if (record)
-            SetText(f, "ProgPath", RecordAs<TStringRec>(lineCommand, *record).text);
+                FromAnsi(std::get<TDoWebStuffFields>(shown).progPath));
         ok = [f, ftp](bool) { return OkButtonClick(TDoWebStuffFields{ftp, f->Text("ProgPath")}); };
         break;
     }
@@ -606,15 +632,18 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
                        {"RenameFile", "&Rename File", Id(FileCmdKind::Rename)},
                        {"DeleteFile", "D&elete File", Id(FileCmdKind::Delete)}},
                       Id(FileCmdKind::ChangeDirectory));
-        QLineEdit* path = f->Edit("ProgPath", QStringLiteral("&Path"));
+        QLineEdit* path = f->Edit("ProgPath", QStringLiteral("Directory/Folder"));
         f->Browse(path, QStringLiteral("All Files (*)"), QStringLiteral("All Files"));
-        f->Edit("NewName", QStringLiteral("&New Name"));
-        if (record) {
-            const auto r = TDoDOSFilesFields::From(RecordAs<TFileCmdRec>(lineCommand, *record));
-            SetRadio(kind, Id(r.kind));
-            SetText(f, "ProgPath", r.progPath);
-            SetText(f, "NewName", r.newName);
-        }
+        f->Edit("NewName", QStringLiteral("New Name"));
+        f->LabelFollows(kind, "ProgPath",
+                        {{Id(FileCmdKind::ChangeDirectory), "Directory/Folder"},
+                         {Id(FileCmdKind::Copy), "Text File Path/Name"},
+                         {Id(FileCmdKind::Rename), "Text File Path/Name"},
+                         {Id(FileCmdKind::Delete), "Text File Path/Name"}});
+        const auto& r = std::get<TDoDOSFilesFields>(shown);
+        SetRadio(kind, Id(r.kind));
+        SetText(f, "ProgPath", r.progPath);
+        SetText(f, "NewName", r.newName);
         ok = [f, kind, &paths](bool) {
             return OkButtonClick(
                 TDoDOSFilesFields{As<FileCmdKind>(kind), f->Text("ProgPath"), f->Text("NewName")},
@@ -631,6 +660,77 @@ std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineR
     else
         form->exec();
     return form->Result();
+}
+
+} // namespace
+
+std::optional<Command> NewLineCommand(DirectCommand command) {
+    switch (command) {
+    case DirectCommand::Date:
+        return Command::Date;
+    case DirectCommand::Time:
+        return Command::Time;
+    case DirectCommand::Symbols:
+        return std::nullopt;
+    case DirectCommand::Delay:
+        return Command::Delay;
+    case DirectCommand::Pause:
+        return Command::Pause;
+    case DirectCommand::Repeat:
+        return Command::RepeatStart;
+    case DirectCommand::Speed:
+        return Command::KeystrokeSpeed;
+    case DirectCommand::Activate:
+        return Command::ActivateWindow;
+    case DirectCommand::Sound:
+        return Command::SoundBeep;
+    case DirectCommand::SwapFile:
+        return Command::LoadNewMacroFile;
+    case DirectCommand::LoadText:
+        return Command::LoadTextFile;
+    case DirectCommand::SizePos:
+        return Command::ResizeWindow;
+    case DirectCommand::System:
+        return Command::MaximizeWindow;
+    case DirectCommand::Mouse:
+        return Command::MouseMove;
+    case DirectCommand::Clipboard:
+        return Command::ClipboardStartCopy;
+    case DirectCommand::Remark:
+        return Command::Remark;
+    case DirectCommand::KeyUpDown:
+        return Command::ControlKey;
+    case DirectCommand::WebSite:
+        return Command::WebSite;
+    case DirectCommand::Ftp:
+        return Command::WebFtp;
+    case DirectCommand::FileCommands:
+        return Command::ChangeDirectory;
+    }
+    return std::nullopt;
+}
+
+std::string RunSymbolsDialog(Prompts& prompts, QWidget* parent,
+                             const std::function<void(CommandForm&)>& drive) {
+    struct NoFiles final : PathChecks {
+        std::optional<std::string> ShortFilePath(std::string_view) const override { return {}; }
+        bool DirectoryExists(std::string_view) const override { return false; }
+    };
+    const NoFiles paths;
+    Settings settings;
+    const auto done = RunDialog(DirectCommand::Symbols, DialogFields{},
+                                {prompts, paths, settings, DateTime{}}, parent, drive);
+    return done ? done->tag : std::string();
+}
+
+std::optional<CommandResult> RunCommandDialog(DirectCommand command,
+                                              const CommandDialogContext& context, QWidget* parent,
+                                              const std::function<void(CommandForm&)>& drive) {
+    const std::optional<Command> first = NewLineCommand(command);
+    std::optional<DialogFields> shown;
+    if (first)
+        shown = NewLineFields(*first, context.settings);
+    return RunDialog(command, shown ? *shown : DialogFields{}, context, parent, drive);
 }
 
 } // namespace kv::ui
@@ -719,9 +819,11 @@ std::optional<CommandResult> RunLineDialog(Command command, const LineRecord* ex
     const std::optional<DirectCommand> dialog = DialogOf(command);
     if (!dialog)
         return std::nullopt;
-    // A new line opens with the command's own choice made (a right click, a paste).
-    const LineRecord record = existing ? *existing : DefaultRecord(command);
-    return RunCommandDialog(*dialog, &record, command, context, parent, drive);
+    const std::optional<DialogFields> shown =
+        existing ? LineFields(command, *existing) : NewLineFields(command, context.settings);
+    if (!shown)
+        return std::nullopt;
+    return RunDialog(*dialog, *shown, context, parent, drive);
 }
 
 } // namespace kv::ui

@@ -6,6 +6,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Settings.h"
 #include "engine/editing/CommandDialog.h"
+#include "engine/ports/Desktop.h"
 #include "engine/ports/Prompts.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace kv::ui {
@@ -41,6 +43,11 @@ public:
     void Add(QWidget* widget);
     // "&Browse" beside a path field.
     void Browse(QLineEdit* field, const QString& filter, const QString& title);
+    // A button below the others.
+    QPushButton* Button(const char* name, const QString& caption);
+    // The label of `field` follows the choice in `group`: the label of each choice's value.
+    void LabelFollows(QButtonGroup* group, const char* field,
+                      std::initializer_list<std::pair<int, const char*>> labels);
 
     std::string Text(const char* name) const;
     static int Value(const QButtonGroup* group);
@@ -50,6 +57,8 @@ public:
     // No accepts).
     void SetOk(std::function<CommandOutcome(bool answeredNo)> ok);
     void OkButtonClick();
+    // The refusal's message (or question: true when answered Yes), the focus where it says.
+    bool Show(const DialogRefusal& refusal);
     // The confirmed command, once "&Ok" accepted it.
     const std::optional<CommandResult>& Result() const { return result_; }
 
@@ -94,25 +103,28 @@ const std::vector<DirectCommandEntry>& DirectCommands();
 struct CommandDialogContext {
     Prompts& prompts;
     const PathChecks& paths;
-    Settings& settings; // the date and time dialog remembers its last choices there
-    DateTime now;       // the date and time formats show their examples for it
+    Settings& settings;         // the date and time dialog remembers its last choices there
+    DateTime now;               // the date and time formats show their examples for it
+    Desktop* desktop = nullptr; // "&Test" plays a sound, "&Edit Text File" opens a file
 };
 
-// The dialog of a command for a new line; the command when it was confirmed. With `drive`
-// the dialog is not shown: `drive` works its controls instead (tests).
+// The dialog of a command for the direct editor, opened as for a new line of the command
+// the dialog offers first (`NewLineCommand`); the command when it was confirmed. With
+// `drive` the dialog is not shown: `drive` works its controls instead (tests).
 std::optional<CommandResult> RunCommandDialog(DirectCommand command,
                                               const CommandDialogContext& context, QWidget* parent,
                                               const std::function<void(CommandForm&)>& drive = {});
-
-// The same dialog filled from a line record (`existing`: an edited line; none: the command's
-// default record, which preselects it among the commands that share the dialog).
-std::optional<CommandResult> RunCommandDialog(DirectCommand command, const LineRecord* record,
-                                              Command lineCommand,
-                                              const CommandDialogContext& context, QWidget* parent,
-                                              const std::function<void(CommandForm&)>& drive = {});
+// None for the symbol table, which makes no line.
+std::optional<Command> NewLineCommand(DirectCommand command);
+// The symbol table alone, which needs nothing but the prompts: the character or the Alt
+// keypad tag, empty when cancelled.
+std::string RunSymbolsDialog(Prompts& prompts, QWidget* parent,
+                             const std::function<void(CommandForm&)>& drive = {});
 
 // The dialog a script command is made with; none for "Text", which the text editor makes.
 std::optional<DirectCommand> DialogOf(Command command);
+// The dialog of a script line: an edited line's (`existing`) or a new one's, whose
+// defaults the engine gives (`NewLineFields`).
 std::optional<CommandResult> RunLineDialog(Command command, const LineRecord* existing,
                                            const CommandDialogContext& context, QWidget* parent,
                                            const std::function<void(CommandForm&)>& drive = {});

@@ -164,6 +164,20 @@ TDoScripting::TDoScripting(const ScriptingParts& parts, const EditorState& state
     Refresh();
     DoCaption();
     props_->NickName()->setFocus();
+    if (const Settings* s = parts_.settings) {
+        resize(s->scriptWidth, s->scriptHeight);
+        move(s->scriptLeft, s->scriptTop);
+    }
+}
+
+void TDoScripting::done(int result) {
+    if (Settings* s = parts_.settings) {
+        s->scriptWidth = width();
+        s->scriptHeight = height();
+        s->scriptLeft = x();
+        s->scriptTop = y();
+    }
+    QDialog::done(result);
 }
 
 QPushButton* TDoScripting::Button(const char* name) const {

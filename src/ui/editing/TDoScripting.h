@@ -4,6 +4,7 @@
 // properties above. "&Ok" turns the script back into macro text.
 
 #include "engine/core/MacroRecord.h"
+#include "engine/core/Settings.h"
 #include "engine/editing/MacroEditor.h"
 #include "engine/editing/ScriptEditor.h"
 #include "ui/editing/MacroProperties.h"
@@ -29,6 +30,8 @@ struct ScriptingParts : EditorParts {
     // "&Try": plays macro text into the window that was in front before Keyvane's own and
     // brings the editor back afterwards. Without it the editor has no Try button.
     std::function<void(const std::string& text, const std::string& nickname)> tryScript;
+    // Where the window's place and size are kept between runs (Script Page); none: not kept.
+    Settings* settings = nullptr;
 };
 
 class TDoScripting : public QDialog {
@@ -55,6 +58,10 @@ public:
     MacroProperties* Properties() const { return props_; }
     QPushButton* Button(const char* name) const;
     ScriptEditor& Editor() { return editor_; }
+
+protected:
+    // However the window closes, its place and size go back to the settings.
+    void done(int result) override;
 
 private:
     // The list rebuilt from the editor, then the buttons.

@@ -58,6 +58,21 @@ TModHotKeys::TModHotKeys(const DirectEditorParts& parts, const EditorState& stat
     layout->addWidget(BuildKeys());
     if (rec_ && parts_.command)
         layout->addWidget(BuildCommands());
+    if (!rec_) {
+        // Of the command dialogs the text editor offers the symbol table alone.
+        auto* symbols = new QPushButton(QStringLiteral("Symbols"));
+        symbols->setObjectName(QStringLiteral("SymbolsButton"));
+        symbols->setAutoDefault(false);
+        symbols->setFocusPolicy(Qt::TabFocus);
+        connect(symbols, &QPushButton::clicked, this, [this] {
+            if (parts_.command)
+                CommandClick(DirectCommand::Symbols);
+            else if (const std::string symbol = RunSymbolsDialog(parts_.prompts, this);
+                     !symbol.empty())
+                InsertTag(symbol);
+        });
+        layout->addWidget(symbols, 0, Qt::AlignLeft);
+    }
 
     text_ = new QPlainTextEdit;
     text_->setObjectName(QStringLiteral("NewFormat"));
