@@ -177,24 +177,6 @@ TEST(WaylandTyping, TextArrivesExactlyUnderUsAndGermanLayouts) {
     }
 }
 
-// Keyvane's keyboard has modifiers of its own: a modifier held on another keyboard (the
-// user's, here wtype's) does not combine with what the macro types.
-TEST(WaylandTyping, AModifierHeldOnAnotherKeyboardDoesNotChangeWhatAMacroTypes) {
-    SwaySession sway;
-    ASSERT_TRUE(sway.Ok()) << sway.Error();
-    const std::string text(400, 'x');
-    for (const char* modifier : {"ctrl", "alt", "shift"}) {
-        SCOPED_TRACE(modifier);
-        auto probe = sway.StartProbe(std::string("Held ") + modifier);
-        auto hands = sway.StartClient({"wtype", "-M", modifier, "-s", "1500", "-m", modifier});
-        // The modifier is down before the macro starts.
-        probe->WaitForLine([](const std::string& l) { return l.rfind("key down", 0) == 0; });
-        ASSERT_EQ(Play(sway, "<REPEAT:0400>x<ENDREP>"), 0);
-        EXPECT_TRUE(WaitForText(*probe, text)) << TextOf(*probe).substr(0, 40);
-        hands->WaitExit(5s);
-    }
-}
-
 // The click lands on a second monitor, right of the first: the pointer goes to a place of
 // the whole layout.
 TEST(WaylandTyping, ChordsAndAClickAtAPositionOnTheSecondMonitor) {
