@@ -103,9 +103,9 @@ struct Desk {
 };
 const Desk kDesks[] = {{"us", ProbeKind::Qt}, {"de", ProbeKind::Xlib}};
 
-// A hot key pressed while a long macro plays, the modifiers held a while as a person holds
-// them, letters typed into it and a key the macro types held: the window gets the first
-// macro's text exactly, then the second's, then the letters.
+// A hot key pressed twice while a long macro plays, the modifiers held a while as a person
+// holds them, letters typed into it and a key the macro types held: the window gets the
+// first macro's text exactly, then the second's twice, then the letters.
 TEST_F(UserHands, NothingTheUserHoldsOrTypesChangesWhatAMacroTypes) {
     Add({"-n", "Long", "-k", "Ctrl+Alt+U", "-t",
          "<REPEAT:0250>Line ABCDEFGHIJKLMNOP Zurich M\xc3\xbcnster<ENTER><ENDREP>"});
@@ -119,13 +119,15 @@ TEST_F(UserHands, NothingTheUserHoldsOrTypesChangesWhatAMacroTypes) {
             SCOPED_TRACE("run " + std::to_string(run));
             ProbeClient probe("Probe window", "100,100,400,300", setup.probe);
             ASSERT_TRUE(probe.Ready());
-            auto person = Person({"down",  "Control_L", "down",  "Alt_L",     "tap",  "u",
-                                  "sleep", "60",        "up",    "Alt_L",     "up",   "Control_L",
-                                  "sleep", "50",        "down",  "Control_L", "down", "Alt_L",
-                                  "tap",   "m",         "sleep", "100",       "up",   "Alt_L",
-                                  "up",    "Control_L", "sleep", "30",        "type", "abc",
-                                  "down",  "m",         "sleep", "150",       "up",   "m"});
-            ExpectText(probe, Repeated(line, 250) + "Qabcm");
+            // clang-format off
+            auto person = Person({
+                "down", "Control_L", "down", "Alt_L", "tap", "u", "sleep", "60",
+                "up", "Alt_L", "up", "Control_L", "sleep", "50",
+                "down", "Control_L", "down", "Alt_L", "tap", "m", "tap", "m", "sleep", "100",
+                "up", "Alt_L", "up", "Control_L", "sleep", "30",
+                "type", "abc", "down", "m", "sleep", "150", "up", "m"});
+            // clang-format on
+            ExpectText(probe, Repeated(line, 250) + "QQabcm");
             EXPECT_TRUE(person->WaitExit(5s));
             ExpectPlainKeys(probe);
             probe.Process().Stop();
@@ -178,7 +180,8 @@ TEST_F(UserHands, PauseAbortsWhileShiftIsHeld) {
 // A macro that brings one of Keyvane's own windows forward stops there with its abort
 // message: nothing of it is typed into Keyvane.
 TEST_F(UserHands, AMacroNeverTypesIntoKeyvanesOwnWindows) {
-    Add({"-n", "Own", "-k", "Ctrl+Alt+U", "-t", "abc<ACTIVATE:Keyvane (work)><ALT>fo<REPEAT:0200>more<ENDREP>"});
+    Add({"-n", "Own", "-k", "Ctrl+Alt+U", "-t",
+         "abc<ACTIVATE:Keyvane (work)><ALT>fo<REPEAT:0200>more<ENDREP>"});
     Start();
     ProbeClient probe("Probe window");
     ASSERT_TRUE(probe.Ready());
