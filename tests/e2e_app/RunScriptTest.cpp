@@ -136,6 +136,15 @@ TEST(RunScript, WithoutADisplayTheScreenshotShowsTheDrawnMainWindow) {
     // The menus, the list and the buttons in many shades; the frame's title above them.
     EXPECT_GT(Colours(image, window), 20);
     EXPECT_GT(Colours(image, QRect(window.left(), window.top() - 16, window.width(), 14)), 2);
+
+    // The virtual display outlives its clients unchanged: a display that reset whenever its
+    // last client left would drop a window manager still connecting at that moment.
+    for (const char* program : {"keyvane", "openbox"})
+        Shell("p=$(cat '" + dir.File("build/run/") + program +
+              ".pid') && kill $p && for i in $(seq 50); do kill -0 $p || break; sleep 0.1; done");
+    const std::string xprop = "DISPLAY=" + m[1].str() + " xprop -root ";
+    ASSERT_EQ(Shell(xprop + "-f KEYVANE_MARK 8s -set KEYVANE_MARK kept").status, 0);
+    EXPECT_THAT(Shell(xprop + "KEYVANE_MARK").output, HasSubstr("\"kept\""));
 }
 
 } // namespace
