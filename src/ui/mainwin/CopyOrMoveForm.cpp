@@ -130,6 +130,10 @@ void CopyOrMoveForm::OkButtonClick() {
         // The macro is timed now whatever the schedule dialog answers.
         if (runSchedule_)
             runSchedule_(rec_.schedule);
+        // A click on the tray icon closes every dialog as cancelled, this one under the
+        // schedule dialog too: it stays cancelled.
+        if (!isVisible())
+            return;
         break;
     case CopyOrMoveOutcome::Accepted:
         break;

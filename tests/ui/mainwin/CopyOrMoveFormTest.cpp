@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,8 @@ protected:
         form = std::make_unique<CopyOrMoveForm>(*dialog, rec, prompts, today,
                                                 [this](ScheduleBlock& s) {
                                                     scheduled.push_back(s);
+                                                    if (whileScheduling)
+                                                        whileScheduling();
                                                     return false;
                                                 });
         form->show();
@@ -95,6 +98,7 @@ protected:
     std::unique_ptr<CopyOrMoveDialog> dialog;
     std::unique_ptr<CopyOrMoveForm> form;
     std::vector<ScheduleBlock> scheduled;
+    std::function<void()> whileScheduling;
 };
 
 TEST_F(CopyOrMoveFormTest, ShowsTheTextsAndMarksKeysHeldAlone) {
@@ -250,6 +254,22 @@ TEST_F(CopyOrMoveFormTest, ATimedChoiceRunsTheScheduleAndClosesWithOkWhatever) {
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(rec.activation, kActivationTimed);
     EXPECT_TRUE(prompts.Records().empty());
+}
+
+// The tray icon's Open closes every open dialog as cancelled, the schedule dialog and the
+// copy under it alike.
+TEST_F(CopyOrMoveFormTest, ClosedWhileTheScheduleIsOpenTheCopyEndsCancelled) {
+    Open(CopyOrMoveMode::Copy, Macro(Code("Ctrl+Q"), Scope::Global));
+    whileScheduling = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+    };
+    Pick(form->TimedChoice());
+    Ok();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_FALSE(StillOpen());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
 }
 
 TEST_F(CopyOrMoveFormTest, ATimedMacroKeepsItsScheduleWhenMovedToTimedAgain) {
