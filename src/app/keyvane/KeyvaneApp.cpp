@@ -473,7 +473,8 @@ void KeyvaneApp::Shutdown() {
     scheduler_.AllowScreenSaver();
     if (window_)
         window_->SaveStretchDim();
-    if (std::string why; !WriteSettingsFile(paths_.ProfileFile(), settings_, &durable_, &why))
+    if (std::string why; !WriteSettingsFile(
+            paths_.ProfileFile(), window_ ? window_->SettingsToSave() : settings_, &durable_, &why))
         std::cerr << "keyvane: the settings could not be saved to " << paths_.ProfileFile() << ": "
                   << why << "\n";
     platform_.EndPlayback();

@@ -118,7 +118,15 @@ MainWin::MainWin(MainWinParts parts, MainWinCallbacks callbacks, QWidget* parent
     });
 
     tray_ = new TrayIcons(this);
-    traySupported_ = TrayIcons::Supported();
+    trayAvailable_ = parts.trayAvailable ? std::move(parts.trayAvailable) : &TrayIcons::Supported;
+    traySupported_ = trayAvailable_();
+    if (!traySupported_) {
+        trayChoiceHeld_ = settings_.useTray;
+        trayWait_ = new QTimer(this);
+        trayWait_->setInterval(1000);
+        connect(trayWait_, &QTimer::timeout, this, &MainWin::CheckTrayAgain);
+        trayWait_->start();
+    }
     connect(tray_, &TrayIcons::OpenRequested, this, &MainWin::SysTrayOpen);
     connect(tray_, &TrayIcons::TerminateRequested, this, &MainWin::PopTermClick);
     connect(tray_, &TrayIcons::HelpRequested, this, &MainWin::MenuContentsClick);
@@ -162,8 +170,40 @@ std::uint32_t MainWin::WindowHandle() const {
     return static_cast<std::uint32_t>(winId());
 }
 
+Settings MainWin::SettingsToSave() const {
+    Settings saved = settings_;
+    if (trayChoiceHeld_)
+        saved.useTray = true;
+    return saved;
+}
+
+bool MainWin::WaitingForTray() const {
+    return trayWait_ && trayWait_->isActive();
+}
+
+void MainWin::CheckTrayAgain() {
+    if (traySupported_ || !trayWait_)
+        return;
+    if (!trayAvailable_()) {
+        // No tray after all: "Use Tray" stays off for this run, and on in the profile.
+        if (++trayChecks_ >= kTrayWaitSeconds)
+            trayWait_->stop();
+        return;
+    }
+    trayWait_->stop();
+    traySupported_ = true;
+    if (trayChoiceHeld_) {
+        trayChoiceHeld_ = false;
+        settings_.useTray = true;
+        // As it would have started in the tray, unless the user works in it meanwhile.
+        if (isVisible() && !isActiveWindow() && dialogsOpen_ == 0)
+            hide();
+    }
+    ApplyTrayState();
+}
+
 void MainWin::SaveSettings() {
-    if (std::string why; !WriteSettingsFile(profileFile_, settings_, durable_, &why))
+    if (std::string why; !WriteSettingsFile(profileFile_, SettingsToSave(), durable_, &why))
         prompts_.ShowMessage("The settings could not be saved to " + Utf8ToAnsi(profileFile_) +
                                  " (" + Utf8ToAnsi(why) + ").",
                              "Error");

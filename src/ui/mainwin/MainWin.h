@@ -36,6 +36,7 @@ class QLineEdit;
 class QMenu;
 class QPrinter;
 class QPushButton;
+class QTimer;
 class QToolBar;
 class QWidget;
 
@@ -64,6 +65,8 @@ struct MainWinParts {
     DurableFiles* durable = nullptr;  // how the profile and exports are written (none: plainly)
     KeyRemapper* remapper = nullptr;  // the key remapping table (none: Remap does nothing)
     ChangeLock* exportLock = nullptr; // taken on a macro file an export replaces (none: not)
+    // Whether the desktop shows tray icons now (none: Qt's answer).
+    std::function<bool()> trayAvailable{};
 };
 
 // What the window asks of the program. Each may be left empty.
@@ -163,6 +166,14 @@ public:
     MacroListModel* Model() const { return model_; }
     TrayIcons* Tray() const { return tray_; }
     bool TraySupported() const { return traySupported_; }
+    // Started before the desktop's tray (at login, before the panel), the window looks for
+    // one again every second for a while; the user's "Use Tray" is kept meanwhile.
+    static constexpr int kTrayWaitSeconds = 120;
+    bool WaitingForTray() const;
+    void CheckTrayAgain();
+    // The settings as the profile keeps them: a "Use Tray" put off only because no tray
+    // was there is written as the user left it.
+    Settings SettingsToSave() const;
     // A menu item, speed button or panel button by its object name.
     QAction* Action(const char* name) const;
     QPushButton* Button(const char* name) const;
@@ -320,6 +331,10 @@ private:
     bool printing_ = false;
 
     bool traySupported_ = false;
+    std::function<bool()> trayAvailable_;
+    QTimer* trayWait_ = nullptr;
+    int trayChecks_ = 0;
+    bool trayChoiceHeld_ = false; // "Use Tray" on in the profile, off until a tray is there
     bool hideAtFirstPaint_ = false;
     bool skipDeactivate_ = false;
     bool terminating_ = false;

@@ -79,10 +79,10 @@ protected:
     MainWin& Make(BrowseMode mode = BrowseMode::Off, MacroDialogs* dialogs = nullptr) {
         ui::MainWinCallbacks callbacks;
         callbacks.checkAndSetTime = [this] { ++schedules; };
-        win = std::make_unique<MainWin>(ui::MainWinParts{t.settings, t.block, t.file, t.prompts,
-                                                         t.clock, Profile(), t.dir.File("Icons"),
-                                                         mode, &hook, &listener, nullptr, dialogs},
-                                        std::move(callbacks));
+        ui::MainWinParts parts{t.settings,          t.block, t.file, t.prompts, t.clock, Profile(),
+                               t.dir.File("Icons"), mode,    &hook,  &listener, nullptr, dialogs};
+        parts.trayAvailable = trayAvailable;
+        win = std::make_unique<MainWin>(std::move(parts), std::move(callbacks));
         return *win;
     }
     std::string Profile() const { return t.dir.File("config/KVDEF.INI"); }
@@ -111,6 +111,7 @@ protected:
     CountingHook hook;
     NullListener listener;
     int schedules = 0;
+    std::function<bool()> trayAvailable; // none: the offscreen platform's answer, no tray
     std::unique_ptr<MainWin> win;
 };
 
@@ -295,6 +296,46 @@ TEST_F(MainWinTest, WithoutANotificationAreaTheTrayOptionIsOff) {
     EXPECT_FALSE(Enabled("MenuSysTray"));
     EXPECT_FALSE(win->Action("MenuSysTray")->isChecked());
     EXPECT_FALSE(Enabled("MenuHide"));
+}
+
+// Started at login before the panel: the tray comes a little later, or never; either way the
+// profile keeps the user's "Use Tray", and a tray that comes is used.
+TEST_F(MainWinTest, StartedBeforeTheTrayTheWindowWaitsForItAndKeepsTheUsersChoice) {
+    struct Case {
+        bool useTray;
+        int trayAfterChecks; // -1: never
+        bool inTrayAtEnd;
+    };
+    for (const Case c : {Case{true, 3, true}, Case{true, -1, false}, Case{false, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << c.useTray << " " << c.trayAfterChecks);
+        int checks = 0;
+        trayAvailable = [&] { return c.trayAfterChecks >= 0 && checks++ > c.trayAfterChecks; };
+        t.settings.useTray = c.useTray;
+        Make();
+        win->show();
+        EXPECT_FALSE(win->TraySupported());
+        EXPECT_FALSE(t.settings.useTray);
+        EXPECT_FALSE(Enabled("MenuSysTray"));
+        EXPECT_TRUE(win->WaitingForTray());
+        const std::string saved = c.useTray ? "Use Tray=Yes" : "Use Tray=No";
+        win->Action("MenuShowDate")->trigger(); // a setting the user changed is written
+        EXPECT_NE(ProfileText().find(saved), std::string::npos);
+
+        for (int i = 0; i < MainWin::kTrayWaitSeconds + 5; ++i)
+            win->CheckTrayAgain();
+        EXPECT_FALSE(win->WaitingForTray());
+        EXPECT_EQ(win->TraySupported(), c.trayAfterChecks >= 0);
+        EXPECT_EQ(t.settings.useTray, c.inTrayAtEnd);
+        EXPECT_EQ(win->Action("MenuSysTray")->isChecked(), c.inTrayAtEnd);
+        EXPECT_EQ(Enabled("MenuSysTray"), c.trayAfterChecks >= 0);
+        EXPECT_EQ(Enabled("MenuHide"), c.inTrayAtEnd);
+        EXPECT_EQ(win->SettingsToSave().useTray, c.useTray);
+        win->Action("MenuShowDate")->trigger();
+        EXPECT_NE(ProfileText().find(saved), std::string::npos);
+        // A tray that came in time takes the window into it, as at a start in the tray.
+        EXPECT_EQ(win->isVisible(), !c.inTrayAtEnd);
+        win.reset();
+    }
 }
 
 TEST_F(MainWinTest, InTheTrayTheWindowHidesWhenKeyvaneLosesTheFocusUnlessADialogIsOpen) {
