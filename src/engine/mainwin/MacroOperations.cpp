@@ -2,6 +2,7 @@
 
 #include "engine/activation/HotKeys.h"
 #include "engine/capture/Capture.h"
+#include "engine/core/Ansi.h"
 #include "engine/core/Limits.h"
 #include "engine/mainwin/PopupMenuPlaces.h"
 
@@ -469,7 +470,8 @@ MacroTableRefresh MacroOperations::CaptureAt(int place, const CaptureKeysChoice&
 MacroTableRefresh MacroOperations::EndOfCapture() {
     if (!p_.capture || !p_.capture->Running())
         return {};
-    const std::string program = p_.topProgram ? p_.topProgram() : std::string();
+    // A program scope names its program in upper case, whatever case the desktop uses.
+    const std::string program = p_.topProgram ? AnsiUpper(p_.topProgram()) : std::string();
     std::optional<Capture::Ended> ended = p_.capture->End(p_.clock.Now());
     if (!ended)
         return {};

@@ -85,7 +85,7 @@ struct MacroOperationParts {
     MacroFileLock& lock; // NoMacroFileLock outside Network Mode
     // The capture, where the program records (none: capturing is not offered).
     Capture* capture = nullptr;
-    // `GetTopProgram`: the program in front, upper-cased.
+    // `GetTopProgram`: the program in front, in any case (a program scope upper-cases it).
     std::function<std::string()> topProgram{};
 };
 

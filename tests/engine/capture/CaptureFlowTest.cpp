@@ -6,6 +6,7 @@
 #include "engine/mainwin/PopupMenuPlaces.h"
 
 #include "engine/activation/HotKeys.h"
+#include "engine/core/Ansi.h"
 #include "engine/core/Limits.h"
 #include "platform/fake/FakeCaptureFiles.h"
 #include "platform/fake/FakeClock.h"
@@ -260,6 +261,29 @@ TEST_F(CaptureFlowTest, ARecaptureKeepsTheMacroAndItsOwnKeyStopsIt) {
     Select(1);
     EXPECT_FALSE(ops.DoCapture().changed);
     EXPECT_FALSE(block.CaptureFlag());
+}
+
+// The desktop names programs in any case; a capture's program scope is upper-case, for a
+// recapture made the program's and for "Capture Complete" after a quick capture alike.
+TEST_F(CaptureFlowTest, TheProgramInFrontBecomesTheScopeInUpperCase) {
+    for (const char* front : {"gedit", "Firefox-esr", "xterm.real"}) {
+        SCOPED_TRACE(front);
+        program = front;
+        const std::string upper = AnsiUpper(front);
+        ops.StartACapture();
+        ops.EndOfCapture();
+        EXPECT_EQ(dialogs.completedFor, upper);
+
+        CaptureKeysChoice choice;
+        choice.options.time = false;
+        choice.program = true;
+        dialogs.choice = choice;
+        Select(1);
+        ops.DoCapture();
+        ops.EndOfCapture();
+        EXPECT_EQ(Whole(1).scope, static_cast<unsigned>(Scope::Program));
+        EXPECT_EQ(Whole(1).scopeName, upper);
+    }
 }
 
 // 5000 characters stay in the record; from 5001 on the text goes to the first free
