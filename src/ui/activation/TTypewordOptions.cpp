@@ -49,12 +49,35 @@ TTypewordOptions::TTypewordOptions(Settings& settings, Prompts& prompts,
 
     buttons_ = MakeOkCancel(this, &TTypewordOptions::OkButtonClick);
 
+    // What each box does, ticked and not, under it: the defaults surprise those who expect a
+    // Typeword to wait for a blank. The manual's Typeword Options say the same.
+    const int meaningWidth = fontMetrics().averageCharWidth() * 52;
+    const auto meaning = [&](const char* name, const char* text) {
+        auto* label = new QLabel(QString::fromUtf8(text));
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        label->setFixedWidth(meaningWidth);
+        label->setContentsMargins(24, 0, 0, 6);
+        return label;
+    };
+
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(usePrefix_);
     layout->addLayout(prefixRow);
+    layout->addWidget(meaning("UsePrefixMeaning",
+                              "Ticked (the default): a Typeword plays as soon as its last "
+                              "character is typed, right after the Prefix Keys when there are "
+                              "any.  Not ticked: it plays when a blank or Enter follows it."));
     layout->addWidget(caseSense_);
+    layout->addWidget(meaning("CaseSenseMeaning",
+                              "Ticked (the default): capitals count, so Sig and sig are "
+                              "different Typewords.  Not ticked: they are the same."));
     layout->addWidget(solitary_);
+    layout->addWidget(meaning("SolitaryMeaning",
+                              "Not ticked (the default): a Typeword also plays at the end of a "
+                              "longer word (ad in road).  Ticked: only when typed on its own, "
+                              "as always when Use Prefix Keys is not ticked."));
     layout->addLayout(buttons_.row);
     setTabOrder(usePrefix_, prefixKeys_);
     setTabOrder(prefixKeys_, caseSense_);

@@ -5,10 +5,13 @@
 #include "ui/help/HelpTopics.h"
 #include "ui/help/HelpWindow.h"
 
+#include "engine/core/Settings.h"
 #include "engine/macrotext/DateTimeFormats.h"
 #include "engine/macrotext/TagTable.h"
+#include "platform/fake/RecordingPrompts.h"
 #include "support/TempMacroFile.h"
 #include "ui/activation/QtPathChecks.h"
+#include "ui/activation/TTypewordOptions.h"
 #include "ui/editing/CommandForm.h"
 #include "ui/editing/TDoScripting.h"
 #include "ui/editing/TDoWizard.h"
@@ -19,8 +22,10 @@
 #include "ui/support/QStringPrinter.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -35,6 +40,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <vector>
 
 using namespace kv;
 using namespace kv::ui;
@@ -168,6 +175,32 @@ TEST(Help, EveryLinkOfTheManualLeadsToAPageAndAnchorThatExist) {
     // No page stands alone: each is linked from another.
     for (const QString& page : pages)
         EXPECT_TRUE(reached.contains(page)) << page.toStdString() << " is linked from nowhere";
+}
+
+// Typeword Options says under each box what it does, its default first; the manual says the
+// same, and both name the defaults a new profile has.
+TEST(Help, TheManualAndTypewordOptionsTellTheSameDefaults) {
+    Settings settings;
+    fake::RecordingPrompts prompts;
+    TTypewordOptions dialog(settings, prompts, [] {});
+    QTextBrowser browser;
+    browser.setSource(QUrl(QStringLiteral("qrc:/manual/activation.html")));
+    const QString manual = browser.document()->toPlainText().simplified();
+    const Settings fresh;
+    const std::vector<std::tuple<const char*, QCheckBox*, bool>> options = {
+        {"UsePrefixMeaning", dialog.UsePrefix(), !fresh.useSuffix},
+        {"CaseSenseMeaning", dialog.CaseSense(), fresh.caseSensitive},
+        {"SolitaryMeaning", dialog.Solitary(), fresh.solitaryUsage}};
+    for (const auto& [name, box, ticked] : options) {
+        const auto* meaning = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(meaning, nullptr) << name;
+        EXPECT_EQ(box->isChecked(), ticked) << name;
+        const QString text = meaning->text().simplified();
+        EXPECT_TRUE(text.startsWith(ticked ? QStringLiteral("Ticked (the default): ")
+                                           : QStringLiteral("Not ticked (the default): ")))
+            << text.toStdString();
+        EXPECT_TRUE(manual.contains(text)) << text.toStdString();
+    }
 }
 
 TEST(Help, TheTagReferenceListsEveryTagOfTheReaderAndNothingElse) {
