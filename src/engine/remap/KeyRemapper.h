@@ -25,6 +25,8 @@ public:
     // The keyboard that follows the block's table from its next change on (none: the table
     // is only kept).
     void SetLive(KeyRemap* live) { live_ = live; }
+    // False where the desktop lets no program remap keys: the table is only kept.
+    bool Live() const { return live_ != nullptr; }
 
     // After start-up, a file opened or made, and a reload of a shared file: the remap file
     // of `macroFile` (Windows-1252) is loaded into the block, or made with the default table

@@ -3,6 +3,7 @@
 #include "ui/QtPrompts.h"
 #include "ui/remap/TDoSwapSpecial.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,6 +82,19 @@ TDoVuraZazu::TDoVuraZazu(KeyRemapper& remapper, bool browse, QWidget* parent, Ch
     buttons->addWidget(ok_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
+    if (!remapper_.Live()) {
+        // On Wayland the compositor owns the keymap: say so rather than seem to work.
+        auto* notice = new QLabel(
+            QStringLiteral("This desktop lets no program remap keys (on Wayland the compositor "
+                           "owns the keyboard), so this table is not applied here.  It is kept "
+                           "with the macro file, and works where Keyvane runs on X11."));
+        notice->setObjectName(QStringLiteral("NotApplied"));
+        notice->setWordWrap(true);
+        QFont strong = notice->font();
+        strong.setBold(true);
+        notice->setFont(strong);
+        layout->addWidget(notice);
+    }
     layout->addLayout(grids);
     layout->addLayout(buttons);
     FormShow();

@@ -10,6 +10,7 @@
 #include "ui/player/ModalStep.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -259,6 +260,44 @@ TEST(TDoVuraZazu, BrowseModeIgnoresDoubleClicksAndNoneIsDrawnPlain) {
     EXPECT_EQ(swap.TableByte(92), 'x');
     d.reject();
     EXPECT_EQ(FileText(dir.File("B.KVS")).substr(92), "x");
+}
+
+} // namespace
+
+namespace {
+
+struct AppliedTables : KeyRemap {
+    bool Apply(const RemapTable&) override {
+        ++applied;
+        return true;
+    }
+    void Restore() override {}
+    int applied = 0;
+};
+
+// Where the desktop lets no program remap keys (Wayland) the window says that its table is
+// not applied; where it does, there is nothing to say and a change reaches the keyboard.
+TEST(TDoVuraZazu, SaysSoWhereTheTableCannotBeApplied) {
+    test::TempDir dir;
+    for (const bool live : {false, true}) {
+        OwnedSwapBlock swap;
+        KeyRemapper remapper(swap, nullptr);
+        AppliedTables keyboard;
+        if (live)
+            remapper.SetLive(&keyboard);
+        remapper.GetSwapFile(dir.File("W.KVN"));
+        TDoVuraZazu d(remapper, false, nullptr,
+                      [](std::uint8_t, QPoint) -> std::optional<std::uint8_t> { return 'q'; });
+        d.show();
+        const auto* notice = d.findChild<QLabel*>(QStringLiteral("NotApplied"));
+        EXPECT_EQ(notice != nullptr && notice->isVisible(), !live) << live;
+        if (notice) {
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("not applied"))) << live;
+        }
+        d.GridDblClick(0, 0, 1);
+        EXPECT_EQ(keyboard.applied > 0, live) << live;
+        d.reject();
+    }
 }
 
 } // namespace
