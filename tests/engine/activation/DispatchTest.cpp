@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kv;
 
 namespace {
@@ -134,6 +136,29 @@ TEST_F(DispatchTest, AnIfRunningMacroActivatesItsWindow) {
     EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), kTypedY);
 }
 
+// "If Running" for a program: the first running process whose name holds the scope name, in
+// its exact case, has its window brought forward and the macro played there; otherwise the
+// GLOBAL macro on the key plays where the user is.
+TEST_F(DispatchTest, AnIfRunningProgramMacroActivatesThatProgramsWindow) {
+    const WindowId editor = world.windows.AddWindow("Editor"); // in front, of no program
+    const int pid = world.windows.AddProcess("mousepad");
+    world.windows.AddWindow("notes", pid);
+    Add(kCtrlG, Scope::Global, "x");
+    const int program = Add(kCtrlG, Scope::Program, "y", "", /*topMostOnly=*/false);
+    struct Case {
+        const char* scopeName;
+        Lines played;
+    };
+    Lines inNotes = {"activate notes"};
+    inNotes.insert(inNotes.end(), kTypedY.begin(), kTypedY.end());
+    for (const Case& c : {Case{"mousepad", inNotes}, Case{"mouse", inNotes},
+                          Case{"MOUSEPAD", kTypedX}, Case{"gedit", kTypedX}}) {
+        block.SetScopeName(program, c.scopeName);
+        world.windows.Activate(editor);
+        EXPECT_EQ(Press(kCtrlG), c.played) << c.scopeName;
+    }
+}
+
 TEST_F(DispatchTest, ASwitchedOffMacroNeverPlays) {
     Add(kCtrlG, Scope::Global, "x");
     Add(kCtrlG, Scope::Global, "y", "", true, /*active=*/false);
@@ -161,6 +186,46 @@ TEST_F(DispatchTest, ThePausedMacrosOwnKeyOrResumePauseResumesIt) {
     EXPECT_EQ(Press(kCtrlG), (Lines{"pause resumed"}));
     EXPECT_EQ(Press(264), (Lines{"pause resumed"})); // the SYSTEM Resume Pause key
     EXPECT_EQ(Press(264 | kCapsLockBit), (Lines{"down 14", "up 14", "pause resumed"}));
+}
+
+// Activate Keyvane refuses while a macro is paused, a popup menu is shown or a capture runs,
+// in that order, each with its own warning; otherwise the main window comes.
+TEST_F(DispatchTest, ActivateMeSaysWhyItRefuses) {
+    const std::string paused =
+        "message Warning: A current playback macro is in the middle of a PAUSE. Keyvane cannot "
+        "be invoked until the PAUSE is either cancelled or resumed.";
+    const std::string popup = "message Warning: A Keyvane Popup Menu is currently being "
+                              "displayed. Keyvane cannot be invoked until this menu has been "
+                              "cleared.";
+    const std::string capture = "message Warning: A macro is currently being recorded. Keyvane "
+                                "cannot be invoked until the recording is completed.";
+    struct Case {
+        bool paused, popupShown, capturing;
+        std::string said; // empty: the window is shown
+    };
+    for (const Case& c : {Case{true, false, false, paused}, Case{false, true, false, popup},
+                          Case{false, false, true, capture}, Case{true, true, true, paused},
+                          Case{false, true, true, popup}, Case{false, false, false, ""}}) {
+        SCOPED_TRACE(c.said);
+        state.paused = c.paused;
+        state.popupShown = c.popupShown;
+        block.SetCaptureFlag(c.capturing);
+        host.calls.clear();
+        world.trace.Clear();
+        dispatch.ActivateMe();
+        world.trace.Finish();
+        const Lines lines = world.trace.Lines();
+        if (c.said.empty()) {
+            EXPECT_EQ(host.calls, std::vector<std::string>{"show main window"});
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            EXPECT_TRUE(host.calls.empty());
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.said), lines.end());
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return l.starts_with("message"); }),
+                      1);
+        }
+    }
 }
 
 TEST_F(DispatchTest, SystemKeys) {

@@ -83,6 +83,23 @@ TEST_F(PlayerTest, DelaysScaleWithTheSpeedFactor) {
     EXPECT_EQ(Timed("<MSD:12a4>"), 12);
 }
 
+// The paste's 0.1 s is for the program to take the clipboard, not part of the macro's pace:
+// whatever the speed, it stays 100 ms while the <MSD:0100> after it scales (the trace adds
+// waits in a row together).
+TEST_F(PlayerTest, ThePastesWaitIsTheSameAtEverySpeed) {
+    struct Case {
+        const char* speed;
+        int waited; // 100 for the paste, and the scaled 100 of the <MSD:
+    };
+    for (const Case& c : {Case{"<SPEED:00000>", 100}, Case{"<SPEED:00.50>", 150}, Case{"", 200},
+                          Case{"<SPEED:04.00>", 500}}) {
+        EXPECT_EQ(
+            Play(std::string(c.speed) + "<CLIPP><MSD:0100>"),
+            (Lines{"down 11", "down 56", "up 56", "up 11", "wait " + std::to_string(c.waited)}))
+            << c.speed;
+    }
+}
+
 TEST_F(PlayerTest, AbortTakesEffectAtTheNextStepWithOneMessage) {
     int pumps = 0;
     world.pump.onPending = [&] {
