@@ -159,7 +159,7 @@ void KeyvaneApp::Start(const CommandLine& args) {
                          Utf8ToAnsi(paths_.dataDir + "/Icons"), mode, hook_, this, &netLock_,
                          nullptr, &platform_.GetWindows(), &capture_,
                          [this] { return player_.Finder().GetTopProgram(); }, &durable_, &remapper_,
-                         &exportLock_},
+                         &exportLock_, {}, &platform_.GetDesktop()},
         std::move(callbacks));
     prompts_.SetParent(window_.get());
 

@@ -63,7 +63,8 @@ QString LongTime(const QTime& time) {
 MainWin::MainWin(MainWinParts parts, MainWinCallbacks callbacks, QWidget* parent)
     : QMainWindow(parent), settings_(parts.settings), block_(parts.block), file_(parts.file),
       prompts_(parts.prompts), clock_(parts.clock), profileFile_(std::move(parts.profileFile)),
-      iconsDir_(std::move(parts.iconsDir)), windows_(parts.windows), mode_(parts.mode),
+      iconsDir_(std::move(parts.iconsDir)), windows_(parts.windows), desktop_(parts.desktop),
+      mode_(parts.mode),
       durable_(parts.durable), remapper_(parts.remapper), exportLock_(parts.exportLock),
       hook_(parts.hook), hookListener_(parts.hookListener),
       lock_(parts.lock ? *parts.lock : noLock_),
@@ -531,7 +532,7 @@ bool MainWin::RunDirectEditor(const EditorState& state, MacroRecord& rec) {
                                 DialogOpen commandOpen(*this);
                                 const QtPathChecks paths;
                                 const auto done = RunCommandDialog(
-                                    command, {prompts_, paths, settings_, clock_.Now()}, this);
+                                    command, {prompts_, paths, settings_, clock_.Now(), desktop_}, this);
                                 return done ? done->tag : std::string();
                             }};
     TModHotKeys editor(parts, state, &rec, rec.text, this);
@@ -556,10 +557,10 @@ bool MainWin::RunScriptingEditor(const EditorState& state, MacroRecord& rec) {
             }
             const QtPathChecks paths;
             const auto done = RunLineDialog(command, existing ? &existing->record : nullptr,
-                                            {prompts_, paths, settings_, clock_.Now()}, this);
+                                            {prompts_, paths, settings_, clock_.Now(), desktop_}, this);
             return done ? std::optional<ScriptLine>(done->Line()) : std::nullopt;
         },
-        callbacks_.tryMacro};
+        callbacks_.tryMacro, &settings_};
     TDoScripting editor(parts, state, rec, this);
     return editor.exec() == QDialog::Accepted;
 }

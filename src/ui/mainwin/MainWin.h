@@ -16,6 +16,7 @@
 #include "engine/mainwin/MacroOperations.h"
 #include "engine/mainwin/NetworkSharing.h"
 #include "engine/ports/Clock.h"
+#include "engine/ports/Desktop.h"
 #include "engine/ports/Hook.h"
 #include "engine/ports/Prompts.h"
 #include "engine/ports/Windows.h"
@@ -67,6 +68,7 @@ struct MainWinParts {
     ChangeLock* exportLock = nullptr; // taken on a macro file an export replaces (none: not)
     // Whether the desktop shows tray icons now (none: Qt's answer).
     std::function<bool()> trayAvailable{};
+    Desktop* desktop = nullptr; // the command dialogs' "&Test" and "&Edit Text File" (none: not)
 };
 
 // What the window asks of the program. Each may be left empty.
@@ -293,6 +295,7 @@ private:
     std::string profileFile_;
     std::string iconsDir_;
     Windows* windows_;
+    Desktop* desktop_;
     QLineEdit* filter_ = nullptr;
     // The macros as the filter last read them, by place; read again after every refill.
     std::vector<MacroRecord> filterRecords_;
