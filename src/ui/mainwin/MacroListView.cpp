@@ -3,6 +3,8 @@
 #include "ui/common/Fonts.h"
 #include "ui/mainwin/MacroListModel.h"
 
+#include "engine/core/MacroFile.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -94,10 +96,23 @@ void MacroListView::AdjustGridSpacing() {
     // A few pixels more than the digits: the cell's own margins.
     setColumnWidth(MacroListModel::kNumber, cell.horizontalAdvance(QStringLiteral("9999")) + 8);
     setColumnWidth(MacroListModel::kActivation, settings_.col1Width);
-    setColumnWidth(MacroListModel::kNickname, settings_.col2Width);
+    setColumnWidth(MacroListModel::kNickname, NicknameWidth(cell));
     setColumnWidth(MacroListModel::kScope, settings_.col3Width);
     applying_ = false;
     viewport()->update();
+}
+
+int MacroListView::NicknameWidth(const QFontMetrics& cell) const {
+    // The default width was made for a smaller font than desktops give today. Until the user
+    // sizes the column, it shows the SYSTEM macros' nicknames whole; the wider width is not
+    // stored, so the user's settings keep the default.
+    if (settings_.col2Width != Settings{}.col2Width)
+        return settings_.col2Width;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int needed = 0;
+    for (const SystemMacro& m : kSystemMacros)
+        needed = std::max(needed, cell.horizontalAdvance(QString::fromLatin1(m.nickname)));
+    return std::max(settings_.col2Width, needed + 2 * margin + 2);
 }
 
 int MacroListView::CurrentEngineRow() const {

@@ -46,6 +46,7 @@ protected:
 
 private:
     int RowAt(const QPoint& pos) const;
+    int NicknameWidth(const QFontMetrics& cell) const;
 
     Settings& settings_;
     bool applying_ = false; // widths set by the program are not the user's

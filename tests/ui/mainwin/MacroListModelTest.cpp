@@ -167,14 +167,15 @@ protected:
 
 TEST_F(MacroListViewTest, ColumnsTakeTheStoredWidthsAndADraggedBorderIsStored) {
     EXPECT_EQ(view.columnWidth(1), t.settings.col1Width);
-    EXPECT_EQ(view.columnWidth(2), t.settings.col2Width);
+    // The default Nickname width may be shown wider, to show the SYSTEM nicknames whole.
+    EXPECT_GE(view.columnWidth(2), t.settings.col2Width);
     EXPECT_EQ(view.columnWidth(3), t.settings.col3Width);
 
     // The user drags the right border of column 2 forty pixels to the right.
     QHeaderView* header = view.horizontalHeader();
     const int border = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
     const int y = header->height() / 2;
-    const int before = t.settings.col2Width;
+    const int before = view.columnWidth(2);
     QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(border, y));
     QTest::mouseMove(header->viewport(), QPoint(border + 40, y));
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(border + 40, y));
