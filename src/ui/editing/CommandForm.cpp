@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -49,6 +51,7 @@ QLineEdit* CommandForm::Edit(const char* name, const QString& label, int maxLeng
     auto* edit = new QLineEdit(text);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(maxLength);
+    edit->installEventFilter(this);
     auto* l = new QLabel(label);
     l->setBuddy(edit);
     layout_->addWidget(l);
@@ -140,6 +143,15 @@ bool CommandForm::Show(const DialogRefusal& refusal) {
     if (auto* w = findChild<QWidget*>(focus))
         w->setFocus();
     return yes;
+}
+
+bool CommandForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CommandForm::SetOk(std::function<CommandOutcome(bool answeredNo)> ok) {

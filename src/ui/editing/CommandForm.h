@@ -62,6 +62,11 @@ public:
     // The confirmed command, once "&Ok" accepted it.
     const std::optional<CommandResult>& Result() const { return result_; }
 
+protected:
+    // A field that opens with a value (a new line's default) is typed over, not after: the
+    // field that has the focus when the window comes up has its text selected.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Prompts& prompts_;
     QVBoxLayout* layout_;
