@@ -155,11 +155,26 @@ void KeyvaneApp::Start(const CommandLine& args) {
                             : args.browse  ? BrowseMode::Browse
                                            : BrowseMode::Off;
     window_ = std::make_unique<ui::MainWin>(
-        ui::MainWinParts{settings_, block_, file_, prompts_, clock_, paths_.ProfileFile(),
-                         Utf8ToAnsi(paths_.dataDir + "/Icons"), mode, hook_, this, &netLock_,
-                         nullptr, &platform_.GetWindows(), &capture_,
-                         [this] { return player_.Finder().GetTopProgram(); }, &durable_, &remapper_,
-                         &exportLock_, {}, &platform_.GetDesktop()},
+        ui::MainWinParts{settings_,
+                         block_,
+                         file_,
+                         prompts_,
+                         clock_,
+                         paths_.ProfileFile(),
+                         Utf8ToAnsi(paths_.dataDir + "/Icons"),
+                         mode,
+                         hook_,
+                         this,
+                         &netLock_,
+                         nullptr,
+                         &platform_.GetWindows(),
+                         &capture_,
+                         [this] { return player_.Finder().GetTopProgram(); },
+                         &durable_,
+                         &remapper_,
+                         &exportLock_,
+                         {},
+                         &platform_.GetDesktop()},
         std::move(callbacks));
     prompts_.SetParent(window_.get());
 
@@ -308,8 +323,9 @@ bool KeyvaneApp::OwnWindowInPlayback() const {
 }
 
 bool KeyvaneApp::eventFilter(QObject* watched, QEvent* event) {
-    // The focus may reach Keyvane's window a moment before the toolkit tells of it. A key
-    // taken here starts no shortcut either (an accepted override stops it).
+    // The user's own keys are held back during a playback (X11), so a key that reaches one of
+    // Keyvane's windows then is the macro's. A key taken here starts no shortcut either (an
+    // accepted override stops it).
     const QEvent::Type type = event->type();
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
          type == QEvent::ShortcutOverride) &&
