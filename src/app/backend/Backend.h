@@ -1,6 +1,7 @@
 #pragma once
-// The back end Keyvane plays through, chosen once at start-up: X11, or Wayland on a wlroots
-// compositor (sway). Both programs, keyvane and kvn, open it here and nowhere else.
+// The back end Keyvane plays through, chosen once at start-up: X11, Wayland on a wlroots
+// compositor (sway), or GNOME's Wayland. Both programs, keyvane and kvn, open it here and
+// nowhere else.
 
 #include "engine/core/SharedBlock.h"
 #include "engine/ports/Desktop.h"
@@ -20,7 +21,7 @@
 
 namespace kv {
 
-enum class BackendKind { X11, Wayland };
+enum class BackendKind { X11, Wayland, Gnome };
 
 struct BackendChoice {
     BackendKind kind = BackendKind::X11;
@@ -31,15 +32,19 @@ struct BackendChoice {
 // Whether the session's Wayland compositor offers what Keyvane types with; the reason when not.
 using WaylandCheck = std::function<bool(std::string* why)>;
 bool SessionWaylandUsable(std::string* why);
+// Whether the session's GNOME offers what Keyvane types with (Mutter's RemoteDesktop).
+bool SessionGnomeUsable(std::string* why);
 
-// The back end for this session: an explicit choice ("x11" or "wayland"; empty for none),
-// else KEYVANE_BACKEND, else Wayland where the session is one (WAYLAND_DISPLAY,
-// XDG_SESSION_TYPE) and X11 otherwise. A Wayland session whose compositor Keyvane cannot type
-// on (GNOME's, KDE's) gets X11 through XWayland where there is one, with a note saying so.
+// The back end for this session: an explicit choice ("x11", "wayland" or "gnome"; empty for
+// none), else KEYVANE_BACKEND, else, where the session is Wayland (WAYLAND_DISPLAY,
+// XDG_SESSION_TYPE), GNOME's when XDG_CURRENT_DESKTOP names GNOME and Mutter can be typed
+// on, else Wayland; X11 otherwise. A Wayland session whose compositor Keyvane cannot type on
+// (KDE's) gets X11 through XWayland where there is one, with a note saying so.
 // nullopt, with the reason, for a choice it does not know.
 std::optional<BackendChoice> ChooseBackend(std::string_view choice,
                                            const std::function<const char*(const char*)>& env,
-                                           const WaylandCheck& waylandUsable, std::string* error);
+                                           const WaylandCheck& waylandUsable,
+                                           const WaylandCheck& gnomeUsable, std::string* error);
 // Whether the back end's display can be reached at all, the reason when not: asked before the
 // toolkit starts, which would abort on a display it cannot open.
 bool DisplayReachable(BackendKind kind, std::string* why);

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto choice = kv::ChooseBackend(
         backendChoice, [](const char* name) { return std::getenv(name); }, kv::SessionWaylandUsable,
-        &error);
+        kv::SessionGnomeUsable, &error);
     if (!choice) {
         std::cerr << "keyvane: " << error << "\n";
         return 1;

@@ -128,7 +128,7 @@ void PlayForReal(const PlayOptions& o) {
     std::string error;
     const auto choice = kv::ChooseBackend(
         o.backend, [](const char* name) { return std::getenv(name); }, kv::SessionWaylandUsable,
-        &error);
+        kv::SessionGnomeUsable, &error);
     if (!choice)
         throw KvnError(error);
     if (!choice->note.empty())
@@ -186,8 +186,9 @@ void AddPlayVerb(CLI::App& app) {
                     "Abort or a number; repeatable)")
         ->allow_extra_args(false);
     cmd->add_flag("--caps-lock", o.capsLock, "Caps Lock was on when the macro started");
-    cmd->add_option("--backend", o.backend,
-                    "Play through x11 or wayland (default: the session's, or KEYVANE_BACKEND)")
+    cmd->add_option(
+           "--backend", o.backend,
+           "Play through x11, wayland or gnome (default: the session's, or KEYVANE_BACKEND)")
         ->allow_extra_args(false);
     cmd->add_option("--now", o.now, "Dry run: the clock's start, \"YYYY-MM-DD HH:MM:SS\"");
     cmd->callback([] {

@@ -248,4 +248,19 @@ void EvdevWatcher::WaitForRelease(std::chrono::milliseconds limit) {
     afterEvents_ = outer;
 }
 
+std::unique_ptr<EvdevWatcher> WatchUserDevices(xkb_keymap* keymap, SharedBlock& block,
+                                               HookListener& listener, Windows& windows,
+                                               const std::string& directory, std::string* error) {
+    auto spot = [&windows] {
+        ClickSpot s;
+        s.placed = false;
+        s.window = windows.Rect(windows.Foreground());
+        return s;
+    };
+    auto watcher = std::make_unique<EvdevWatcher>(keymap, block, listener, spot, directory);
+    if (!watcher->Start(error))
+        watcher.reset();
+    return watcher;
+}
+
 } // namespace kv::evdev

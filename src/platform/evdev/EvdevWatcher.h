@@ -6,6 +6,7 @@
 //
 // Reading /dev/input/event* takes membership of the `input` group.
 
+#include "engine/ports/Windows.h"
 #include "platform/evdev/KeyTranslator.h"
 
 #include <chrono>
@@ -74,5 +75,13 @@ private:
     std::deque<input_event> pending_;   // read, not yet handled
     std::function<void()> afterEvents_; // a wait's check
 };
+
+// A started watcher of the user's devices for a Wayland desktop's hook. The devices move the
+// pointer only relatively and the compositor does not say where it is: a capture's clicks
+// are recorded where they happen, in the window in front. nullptr, with the reason in
+// `error`, when no keyboard can be read.
+std::unique_ptr<EvdevWatcher> WatchUserDevices(xkb_keymap* keymap, SharedBlock& block,
+                                               HookListener& listener, Windows& windows,
+                                               const std::string& directory, std::string* error);
 
 } // namespace kv::evdev

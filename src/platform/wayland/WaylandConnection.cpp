@@ -98,7 +98,7 @@ const wl_callback_listener kSyncListener = {SyncDone};
 
 } // namespace
 
-WaylandConnection::WaylandConnection(const std::string& display) {
+WaylandConnection::WaylandConnection(const std::string& display, bool virtualInput) {
     display_ = wl_display_connect(display.empty() ? nullptr : display.c_str());
     if (!display_) {
         error_ = "Keyvane cannot connect to the Wayland compositor (" +
@@ -114,10 +114,10 @@ WaylandConnection::WaylandConnection(const std::string& display) {
     }
     if (!seat_)
         error_ = "The Wayland compositor offers no seat to type on.";
-    else if (!keyboards_)
+    else if (virtualInput && !keyboards_)
         error_ = "The Wayland compositor offers no virtual keyboard "
                  "(zwp_virtual_keyboard_manager_v1), so Keyvane cannot type.";
-    else if (!pointers_)
+    else if (virtualInput && !pointers_)
         error_ = "The Wayland compositor offers no virtual pointer "
                  "(zwlr_virtual_pointer_manager_v1), so Keyvane cannot use the mouse.";
     // Events (output changes) are read as they come; nothing else waits for them. Without an

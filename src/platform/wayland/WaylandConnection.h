@@ -31,8 +31,10 @@ struct LayoutBox {
 
 class WaylandConnection {
 public:
-    // Connects to $WAYLAND_DISPLAY, or to `display` when given.
-    explicit WaylandConnection(const std::string& display = {});
+    // Connects to $WAYLAND_DISPLAY, or to `display` when given. `virtualInput`: whether
+    // Keyvane types through this connection; a desktop that takes Keyvane's input another
+    // way (GNOME) needs only the seat and the outputs.
+    explicit WaylandConnection(const std::string& display = {}, bool virtualInput = true);
     ~WaylandConnection();
     WaylandConnection(const WaylandConnection&) = delete;
     WaylandConnection& operator=(const WaylandConnection&) = delete;

@@ -50,19 +50,9 @@ bool WaylandHook::Install(HookListener& listener, std::string* error) {
     }
     input_.onPlaybackEnd = [this] { block_.SetPlaying(false); };
 
-    // The devices move the pointer only relatively and the compositor does not say where it
-    // is: a capture's clicks are recorded where they happen, in the window in front.
-    auto spot = [this] {
-        evdev::ClickSpot s;
-        s.placed = false;
-        s.window = windows_.Rect(windows_.Foreground());
-        return s;
-    };
-    watcher_ = std::make_unique<evdev::EvdevWatcher>(layout_, block_, listener, spot, devices_);
     std::string why;
-    const bool reading = watcher_->Start(&why);
-    if (!reading)
-        watcher_.reset();
+    watcher_ = evdev::WatchUserDevices(layout_, block_, listener, windows_, devices_, &why);
+    const bool reading = watcher_ != nullptr;
     if (!hotKeys_ && !reading) {
         if (error)
             *error = "this Wayland desktop binds no hot key for other programs (it is not sway) "

@@ -14,6 +14,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRasterWindow>
@@ -63,6 +65,22 @@ protected:
             Report("ready " + std::to_string(winId()));
         }
     }
+    // With KEYVANE_PROBE_IM set the window takes text as a text field does, through the input
+    // method (dead keys and compose sequences), and reports what it commits as characters.
+    bool event(QEvent* e) override {
+        if (inputMethod_ && e->type() == QEvent::InputMethodQuery) {
+            auto* query = static_cast<QInputMethodQueryEvent*>(e);
+            query->setValue(Qt::ImEnabled, true);
+            query->accept();
+            return true;
+        }
+        if (inputMethod_ && e->type() == QEvent::InputMethod) {
+            for (char32_t c : static_cast<QInputMethodEvent*>(e)->commitString().toUcs4())
+                Report("char " + std::to_string(static_cast<unsigned>(c)));
+            return true;
+        }
+        return QRasterWindow::event(e);
+    }
     void focusInEvent(QFocusEvent*) override { Report("focus in"); }
     void focusOutEvent(QFocusEvent*) override { Report("focus out"); }
     void keyPressEvent(QKeyEvent* e) override {
@@ -101,6 +119,7 @@ private:
                std::to_string(g.x()) + " " + std::to_string(g.y()));
     }
     bool announced_ = false;
+    const bool inputMethod_ = std::getenv("KEYVANE_PROBE_IM") != nullptr;
 };
 
 } // namespace

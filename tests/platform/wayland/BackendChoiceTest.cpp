@@ -60,15 +60,63 @@ TEST(BackendChoice, FollowsTheChoiceThenTheSession) {
             return r.waylandUsable;
         };
         std::string error;
-        const auto choice = ChooseBackend(r.choice, env, usable, &error);
+        auto noGnome = [](std::string*) { return false; };
+        const auto choice = ChooseBackend(r.choice, env, usable, noGnome, &error);
         ASSERT_EQ(choice.has_value(), r.kind.has_value()) << r.name;
         if (!choice) {
-            EXPECT_EQ(error, "unknown back end \"mir\" (x11 or wayland)");
+            EXPECT_EQ(error, "unknown back end \"mir\" (x11, wayland or gnome)");
             continue;
         }
         EXPECT_EQ(choice->kind, *r.kind) << r.name;
         EXPECT_EQ(!choice->note.empty(), r.note) << r.name;
     }
+}
+
+// GNOME's Wayland gets the GNOME back end where Mutter can be typed on, whatever else the
+// desktop list names; without Mutter's service, XWayland with the reason, where there is one.
+TEST(BackendChoice, GnomeSessionsGetTheGnomeBackEndWhereMutterServes) {
+    struct Row {
+        const char* name;
+        const char* desktops;
+        const char* display;
+        bool mutterServes;
+        BackendKind kind;
+        bool note;
+    };
+    const Row rows[] = {
+        {"GNOME", "GNOME", ":0", true, BackendKind::Gnome, false},
+        {"Ubuntu's GNOME", "ubuntu:GNOME", ":0", true, BackendKind::Gnome, false},
+        {"GNOME without the service, XWayland there", "GNOME", ":0", false, BackendKind::X11, true},
+        {"GNOME without the service, no XWayland", "GNOME", "", false, BackendKind::Gnome, false},
+        {"a name that only contains it", "GNOME-Flashback:Unity", ":0", true, BackendKind::Wayland,
+         false},
+        {"sway", "sway", ":0", true, BackendKind::Wayland, false},
+    };
+    for (const Row& r : rows) {
+        const std::map<std::string, std::string> vars = {{"WAYLAND_DISPLAY", "wayland-0"},
+                                                         {"XDG_CURRENT_DESKTOP", r.desktops},
+                                                         {"DISPLAY", r.display}};
+        auto env = [&](const char* name) -> const char* {
+            auto it = vars.find(name);
+            return it == vars.end() ? nullptr : it->second.c_str();
+        };
+        auto wlroots = [](std::string*) { return true; };
+        auto mutter = [&](std::string* why) {
+            *why = "GNOME's Mutter offers no remote desktop service.";
+            return r.mutterServes;
+        };
+        std::string error;
+        const auto choice = ChooseBackend("", env, wlroots, mutter, &error);
+        ASSERT_TRUE(choice) << r.name;
+        EXPECT_EQ(choice->kind, r.kind) << r.name;
+        EXPECT_EQ(!choice->note.empty(), r.note) << r.name << ": " << choice->note;
+    }
+    std::string error;
+    const auto named = ChooseBackend(
+        "gnome", [](const char*) -> const char* { return nullptr; },
+        [](std::string*) { return true; }, [](std::string*) { return false; }, &error);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->kind, BackendKind::Gnome);
 }
 
 // A display that is not there is said so before the toolkit could abort on it.

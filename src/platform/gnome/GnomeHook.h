@@ -1,0 +1,45 @@
+#pragma once
+// The input hook on GNOME. As on sway, no client sees the user's keys: the shell grabs the
+// hot keys in use through Keyvane's extension and says when one is pressed, and the input
+// devices, where the user may read them, give the typed characters, the abort key and a
+// capture's input. Without the extension Typewords still work; without the devices hot keys
+// still work; the hook says once what is missing.
+
+#include "engine/core/SharedBlock.h"
+#include "engine/ports/Hook.h"
+#include "engine/ports/Windows.h"
+#include "platform/evdev/EvdevWatcher.h"
+#include "platform/gnome/GnomeInput.h"
+
+#include <memory>
+#include <string>
+
+namespace kv::gnome {
+
+class GnomeHook final : public Hook {
+public:
+    // `layout` is the user's keyboard layout (a reference is taken); `devices` where the
+    // input devices are.
+    GnomeHook(Windows& windows, GnomeInput& input, xkb_keymap* layout, SharedBlock& block,
+              std::string devices = "/dev/input");
+    ~GnomeHook() override;
+
+    bool Install(HookListener& listener, std::string* error) override;
+    void Uninstall() override;
+    void RefreshHotKeys() override;
+    void WaitForRelease(std::chrono::milliseconds limit) override;
+    void WaitForPlaybackEnd(std::chrono::milliseconds limit) override;
+    bool CapsLockOn() override;
+    std::string Shortcoming() const override { return shortcoming_; }
+
+private:
+    Windows& windows_;
+    GnomeInput& input_;
+    xkb_keymap* layout_;
+    SharedBlock& block_;
+    std::string devices_;
+    std::unique_ptr<evdev::EvdevWatcher> watcher_;
+    std::string shortcoming_;
+};
+
+} // namespace kv::gnome

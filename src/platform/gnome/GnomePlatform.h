@@ -1,0 +1,61 @@
+#pragma once
+// The GNOME back end (Wayland under Mutter), put together: Mutter's RemoteDesktop session for
+// the keyboard and pointer, Keyvane's own Wayland connection for where the monitors lie, and
+// the user's layout from GNOME's input sources. Needs a QCoreApplication (the event loop and
+// the session bus are Qt's); Keyvane's windows go to the same compositor through Qt's
+// wayland platform.
+
+#include "engine/core/SharedBlock.h"
+#include "engine/ports/Hook.h"
+#include "engine/ports/ScreenSaver.h"
+#include "engine/ports/Windows.h"
+#include "platform/gnome/GnomeInput.h"
+#include "platform/gnome/RemoteDesktop.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/x11/X11Desktop.h"
+
+#include <memory>
+#include <string>
+
+namespace kv::gnome {
+
+class GnomePlatform {
+public:
+    // `layout`: the user's keyboard layout (a reference is taken).
+    GnomePlatform(QDBusConnection bus, std::unique_ptr<wayland::WaylandConnection> outputs,
+                  xkb_keymap* layout);
+    ~GnomePlatform();
+
+    Input& GetInput() { return input_; }
+    Windows& GetWindows() { return *windows_; }
+    Desktop& GetDesktop() { return desktop_; }
+    EventPump& Pump() { return pump_; }
+    std::unique_ptr<Hook> MakeHook(SharedBlock& block);
+    std::unique_ptr<ScreenSaver> MakeScreenSaver();
+
+    RemoteDesktop& Session() { return session_; }
+    GnomeInput& GnomeInputPort() { return input_; }
+
+    void EndPlayback() { input_.EndPlayback(); }
+
+private:
+    QDBusConnection bus_;
+    std::unique_ptr<wayland::WaylandConnection> outputs_;
+    xkb_keymap* layout_;
+    RemoteDesktop session_;
+    GnomeInput input_;
+    qt::QtEventPump pump_;
+    std::unique_ptr<Windows> windows_;
+    x11::X11Desktop desktop_;
+};
+
+// Whether this session's GNOME can be typed on (Mutter's RemoteDesktop on the session bus);
+// the reason when not.
+bool GnomeUsable(QDBusConnection bus, std::string* why);
+
+// Opens the back end on $WAYLAND_DISPLAY and the session bus; nullptr with a message in
+// `error` when it cannot.
+std::unique_ptr<GnomePlatform> OpenPlatform(std::string* error);
+
+} // namespace kv::gnome

@@ -1,0 +1,138 @@
+#include "platform/gnome/RemoteDesktop.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+#include <linux/input-event-codes.h>
+
+namespace kv::gnome {
+
+namespace {
+
+const QString kService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString kSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+
+std::string ErrorOf(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return {};
+    return reply.errorMessage().isEmpty() ? reply.errorName().toStdString()
+                                          : reply.errorMessage().toStdString();
+}
+
+} // namespace
+
+RemoteDesktop::RemoteDesktop(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+RemoteDesktop::~RemoteDesktop() {
+    if (!IsOpen())
+        return;
+    // Nothing stays held for the programs after Keyvane.
+    for (std::uint32_t code : std::set<std::uint32_t>(keysDown_))
+        Keycode(code, false);
+    auto stop = QDBusMessage::createMethodCall(kService, path_, kSession, QStringLiteral("Stop"));
+    bus_.call(stop, QDBus::Block, 1000);
+    Close();
+}
+
+bool RemoteDesktop::Offered(QDBusConnection bus) {
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService);
+}
+
+bool RemoteDesktop::Open(std::string* error) {
+    if (IsOpen())
+        return true;
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        path_.clear();
+        retryAfter_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        return false;
+    };
+    if (std::chrono::steady_clock::now() < retryAfter_)
+        return fail("Mutter's remote desktop session could not be opened a moment ago");
+    if (!bus_.isConnected())
+        return fail("the session bus is not reachable");
+    auto create =
+        QDBusMessage::createMethodCall(kService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                       kService, QStringLiteral("CreateSession"));
+    const QDBusMessage created = bus_.call(create, QDBus::Block, 5000);
+    if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty())
+        return fail("Mutter did not open a remote desktop session: " + ErrorOf(created));
+    path_ = created.arguments().at(0).value<QDBusObjectPath>().path();
+    bus_.connect(kService, path_, kSession, QStringLiteral("Closed"), this, SLOT(OnClosed()));
+    const QDBusMessage started = bus_.call(
+        QDBusMessage::createMethodCall(kService, path_, kSession, QStringLiteral("Start")),
+        QDBus::Block, 5000);
+    if (started.type() != QDBusMessage::ReplyMessage) {
+        const std::string why = ErrorOf(started);
+        Close();
+        return fail("Mutter did not start the remote desktop session: " + why);
+    }
+    return true;
+}
+
+void RemoteDesktop::Close() {
+    if (path_.isEmpty())
+        return;
+    bus_.disconnect(kService, path_, kSession, QStringLiteral("Closed"), this, SLOT(OnClosed()));
+    path_.clear();
+    keysDown_.clear();
+}
+
+void RemoteDesktop::OnClosed() {
+    Close();
+    if (onClosed)
+        onClosed();
+}
+
+void RemoteDesktop::Send(const char* method, const QVariantList& args) {
+    if (!Open())
+        return;
+    auto call =
+        QDBusMessage::createMethodCall(kService, path_, kSession, QString::fromLatin1(method));
+    call.setArguments(args);
+    bus_.send(call);
+}
+
+void RemoteDesktop::Keycode(std::uint32_t code, bool down) {
+    // Mutter refuses the release of a key it has not seen pressed.
+    if (!down && !keysDown_.count(code))
+        return;
+    Send("NotifyKeyboardKeycode", {QVariant::fromValue(code), down});
+    if (down)
+        keysDown_.insert(code);
+    else
+        keysDown_.erase(code);
+}
+
+void RemoteDesktop::Keysym(std::uint32_t sym, bool down) {
+    Send("NotifyKeyboardKeysym", {QVariant::fromValue(sym), down});
+}
+
+void RemoteDesktop::Button(std::uint32_t code, bool down) {
+    Send("NotifyPointerButton", {QVariant::fromValue(static_cast<std::int32_t>(code)), down});
+}
+
+void RemoteDesktop::Wheel(int steps) {
+    constexpr std::uint32_t kVertical = 0;
+    Send("NotifyPointerAxisDiscrete",
+         {QVariant::fromValue(kVertical), QVariant::fromValue(static_cast<std::int32_t>(steps))});
+}
+
+void RemoteDesktop::MotionRelative(double dx, double dy) {
+    Send("NotifyPointerMotionRelative", {dx, dy});
+}
+
+bool RemoteDesktop::Sync(int limitMs) {
+    if (!IsOpen())
+        return false;
+    // A property of the session is read on Mutter's main loop, after every call before it.
+    auto get = QDBusMessage::createMethodCall(
+        kService, path_, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({kSession, QStringLiteral("SessionId")});
+    return bus_.call(get, QDBus::Block, limitMs).type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace kv::gnome

@@ -1,0 +1,70 @@
+#pragma once
+// Mutter's RemoteDesktop service (org.gnome.Mutter.RemoteDesktop on the session bus): the one
+// way an ordinary GNOME client may send keys and pointer events to the other programs.
+//
+// A session is a virtual keyboard and pointer of Keyvane's own, opened once and kept while
+// Keyvane runs; GNOME may close it (the user ends sharing), and the next event opens another.
+// Events go without waiting for Mutter's answer, in order; Sync waits for Mutter to have taken
+// every one sent before.
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace kv::gnome {
+
+class RemoteDesktop : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RemoteDesktop(QDBusConnection bus);
+    ~RemoteDesktop() override;
+
+    // Whether Mutter offers the service on this bus.
+    static bool Offered(QDBusConnection bus);
+
+    // Opens and starts a session unless one is open; false, with the reason, when Mutter
+    // refuses or does not answer (and for a second after that, without asking again).
+    bool Open(std::string* error = nullptr);
+    bool IsOpen() const { return !path_.isEmpty(); }
+
+    // Keys by evdev code, or by keysym for Mutter to find on its keymap (with the modifiers
+    // of the level that has it).
+    void Keycode(std::uint32_t code, bool down);
+    void Keysym(std::uint32_t sym, bool down);
+    // Buttons by evdev code (BTN_LEFT...).
+    void Button(std::uint32_t code, bool down);
+    // Wheel notches; positive scrolls down.
+    void Wheel(int steps);
+    // Moves the pointer by this much, unaccelerated.
+    void MotionRelative(double dx, double dy);
+
+    // Waits, at most `limitMs`, until Mutter has taken every event sent before; false when
+    // it did not answer (or no session is open).
+    bool Sync(int limitMs = 2000);
+
+    // GNOME closed the session; it is opened again on the next event.
+    std::function<void()> onClosed;
+
+private Q_SLOTS:
+    void OnClosed();
+
+private:
+    void Send(const char* method, const QVariantList& args);
+    void Close();
+
+    QDBusConnection bus_;
+    QString path_;
+    std::set<std::uint32_t> keysDown_;
+    // After a failed opening the next try waits a while: events of a playback do not each
+    // wait for a Mutter that does not answer.
+    std::chrono::steady_clock::time_point retryAfter_{};
+};
+
+} // namespace kv::gnome
