@@ -146,9 +146,13 @@ class KeyvaneService {
 
     Activate(id) {
         const w = this._window(id);
-        if (w)
-            Main.activateWindow(w);
-        return w !== null;
+        if (!w)
+            return false;
+        // As SetForegroundWindow on a minimised window: it comes back where it was.
+        if (w.minimized)
+            w.unminimize();
+        Main.activateWindow(w);
+        return true;
     }
 
     Close(id) {

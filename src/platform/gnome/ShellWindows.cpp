@@ -166,25 +166,31 @@ void ShellWindows::Restore(WindowId w) {
         return;
     hidden_.erase(w);
     const bool wasMinimized = window->minimized;
+    const WindowRect before = window->frame;
     if (Command("Restore", w))
         WaitUntil(
             [&] {
                 auto now = Window(w);
-                return !now || (wasMinimized ? !now->minimized : !now->maximized);
+                // The state flips at once; the frame follows when the client has drawn it.
+                return !now ||
+                       (wasMinimized ? !now->minimized : !now->maximized && now->frame != before);
             },
             kSettle);
 }
 
 void ShellWindows::Maximize(WindowId w) {
     auto window = Window(w);
-    if (!window)
+    if (!window || (window->maximized && !window->minimized))
         return;
     hidden_.erase(w);
+    const WindowRect before = window->frame;
+    const bool sized = window->maximized; // minimised while maximised: the frame is right
     if (Command("Maximize", w))
         WaitUntil(
             [&] {
                 auto now = Window(w);
-                return !now || (now->maximized && !now->minimized);
+                return !now ||
+                       (now->maximized && !now->minimized && (sized || now->frame != before));
             },
             kSettle);
 }
