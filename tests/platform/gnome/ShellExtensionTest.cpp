@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -316,6 +317,35 @@ TEST_F(ShellExtensionTest, HotKeysAreGrabbedInTheShellAndComeBackWithTheExtensio
     seen = probe->Lines().size();
     Chord(keys, {kCtrl, kAlt, kM});
     EXPECT_GE(probe->WaitForLine("key down m", 3000ms, seen), 0);
+}
+
+TEST_F(ShellExtensionTest, AShellThatDoesNotAnswerCostsOneShortWaitAndIsSaidOnce) {
+    ShellWindows windows(bus, pump);
+    std::vector<std::string> problems;
+    windows.onProblem = [&](const std::string& problem) { problems.push_back(problem); };
+    ASSERT_TRUE(windows.Available());
+
+    // Stopped, the shell keeps its name on the bus but answers nothing.
+    const pid_t shell = session->CompositorPid();
+    ASSERT_EQ(::kill(shell, SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{shell};
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(windows.TopLevelWindows().empty());
+    EXPECT_EQ(windows.Foreground(), 0u);
+    EXPECT_EQ(windows.Title(1), "");
+    windows.Activate(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, ShellExtension::kCallLimit + 400ms)
+        << "one call waits its limit; the rest fail at once";
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("does not answer"), std::string::npos) << problems[0];
+
+    ::kill(shell, SIGCONT);
+    EXPECT_TRUE(PumpUntil(
+        pump, [&] { return windows.Available(); }, 5000ms));
+    EXPECT_EQ(problems.size(), 1u);
 }
 
 // An extension of another version (a Keyvane updated without a new login) is not used: no
