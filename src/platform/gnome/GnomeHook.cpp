@@ -4,10 +4,10 @@
 
 namespace kv::gnome {
 
-GnomeHook::GnomeHook(Windows& windows, GnomeInput& input, xkb_keymap* layout, SharedBlock& block,
-                     std::string devices)
-    : windows_(windows), input_(input), layout_(xkb_keymap_ref(layout)), block_(block),
-      devices_(std::move(devices)) {}
+GnomeHook::GnomeHook(Windows& windows, GnomeInput& input, RemoteDesktop& session,
+                     xkb_keymap* layout, SharedBlock& block, std::string devices)
+    : windows_(windows), input_(input), session_(session), layout_(xkb_keymap_ref(layout)),
+      block_(block), devices_(std::move(devices)) {}
 
 GnomeHook::~GnomeHook() {
     Uninstall();
@@ -16,6 +16,11 @@ GnomeHook::~GnomeHook() {
 
 bool GnomeHook::Install(HookListener& listener, std::string* error) {
     input_.onPlaybackEnd = [this] { block_.SetPlaying(false); };
+    // The user stopped the sharing GNOME showed: a macro playing stops with it.
+    session_.onClosed = [this, &listener] {
+        if (block_.Playing())
+            listener.OnAbort();
+    };
     watcher_ = evdev::WatchUserDevices(layout_, block_, listener, windows_, devices_, error);
     if (!watcher_) {
         shortcoming_ = "Keyvane cannot read the keyboard on this GNOME desktop: " +
@@ -30,6 +35,7 @@ bool GnomeHook::Install(HookListener& listener, std::string* error) {
 void GnomeHook::Uninstall() {
     watcher_.reset();
     input_.onPlaybackEnd = {};
+    session_.onClosed = {};
 }
 
 void GnomeHook::RefreshHotKeys() {}

@@ -20,8 +20,8 @@ class GnomeHook final : public Hook {
 public:
     // `layout` is the user's keyboard layout (a reference is taken); `devices` where the
     // input devices are.
-    GnomeHook(Windows& windows, GnomeInput& input, xkb_keymap* layout, SharedBlock& block,
-              std::string devices = "/dev/input");
+    GnomeHook(Windows& windows, GnomeInput& input, RemoteDesktop& session, xkb_keymap* layout,
+              SharedBlock& block, std::string devices = "/dev/input");
     ~GnomeHook() override;
 
     bool Install(HookListener& listener, std::string* error) override;
@@ -35,6 +35,7 @@ public:
 private:
     Windows& windows_;
     GnomeInput& input_;
+    RemoteDesktop& session_;
     xkb_keymap* layout_;
     SharedBlock& block_;
     std::string devices_;

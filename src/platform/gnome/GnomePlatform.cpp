@@ -64,12 +64,17 @@ GnomePlatform::GnomePlatform(QDBusConnection bus,
     };
 }
 
+void GnomePlatform::EndPlayback() {
+    input_.EndPlayback();
+    session_.Idle(kSessionLinger);
+}
+
 GnomePlatform::~GnomePlatform() {
     xkb_keymap_unref(layout_);
 }
 
 std::unique_ptr<Hook> GnomePlatform::MakeHook(SharedBlock& block) {
-    return std::make_unique<GnomeHook>(*windows_, input_, layout_, block);
+    return std::make_unique<GnomeHook>(*windows_, input_, session_, layout_, block);
 }
 
 std::unique_ptr<ScreenSaver> GnomePlatform::MakeScreenSaver() {
@@ -110,10 +115,9 @@ std::unique_ptr<GnomePlatform> OpenPlatform(std::string* error) {
     xkb_context_unref(context);
     if (!keymap)
         return fail("xkbcommon has no keymap for the keyboard layout");
+    // The session opens with the first playback: an open one shows as screen sharing.
     auto platform = std::make_unique<GnomePlatform>(bus, std::move(outputs), keymap);
     xkb_keymap_unref(keymap);
-    if (std::string why; !platform->Session().Open(&why))
-        return fail(why);
     return platform;
 }
 

@@ -37,7 +37,11 @@ public:
     RemoteDesktop& Session() { return session_; }
     GnomeInput& GnomeInputPort() { return input_; }
 
-    void EndPlayback() { input_.EndPlayback(); }
+    void EndPlayback();
+
+    // How long the input session outlives a playback: macros in a row share one, and the
+    // desktop's sharing indicator does not blink between them.
+    static constexpr std::chrono::milliseconds kSessionLinger{3000};
 
 private:
     QDBusConnection bus_;

@@ -23,17 +23,30 @@ std::string ErrorOf(const QDBusMessage& reply) {
 
 } // namespace
 
-RemoteDesktop::RemoteDesktop(QDBusConnection bus) : bus_(std::move(bus)) {}
+RemoteDesktop::RemoteDesktop(QDBusConnection bus) : bus_(std::move(bus)), idle_(new QTimer(this)) {
+    idle_->setSingleShot(true);
+    connect(idle_, &QTimer::timeout, this, [this] { Stop(); });
+}
 
 RemoteDesktop::~RemoteDesktop() {
+    Stop();
+}
+
+void RemoteDesktop::Stop() {
     if (!IsOpen())
         return;
-    // Nothing stays held for the programs after Keyvane.
+    // Nothing stays held for the programs after the session.
     for (std::uint32_t code : std::set<std::uint32_t>(keysDown_))
         Keycode(code, false);
     auto stop = QDBusMessage::createMethodCall(kService, path_, kSession, QStringLiteral("Stop"));
     bus_.call(stop, QDBus::Block, 1000);
     Close();
+}
+
+void RemoteDesktop::Idle(std::chrono::milliseconds linger) {
+    endedByDesktop_ = false;
+    if (IsOpen())
+        idle_->start(linger);
 }
 
 bool RemoteDesktop::Offered(QDBusConnection bus) {
@@ -83,12 +96,14 @@ void RemoteDesktop::Close() {
 
 void RemoteDesktop::OnClosed() {
     Close();
+    endedByDesktop_ = true;
     if (onClosed)
         onClosed();
 }
 
 void RemoteDesktop::Send(const char* method, const QVariantList& args) {
-    if (!Open())
+    idle_->stop();
+    if (endedByDesktop_ || !Open())
         return;
     auto call =
         QDBusMessage::createMethodCall(kService, path_, kSession, QString::fromLatin1(method));

@@ -2,14 +2,17 @@
 // Mutter's RemoteDesktop service (org.gnome.Mutter.RemoteDesktop on the session bus): the one
 // way an ordinary GNOME client may send keys and pointer events to the other programs.
 //
-// A session is a virtual keyboard and pointer of Keyvane's own, opened once and kept while
-// Keyvane runs; GNOME may close it (the user ends sharing), and the next event opens another.
+// A session is a virtual keyboard and pointer of Keyvane's own. GNOME shows its "screen is
+// being shared" indicator while one is open, so a session is opened by the first event of a
+// playback and ended a while after the playback (a few milliseconds to open again); GNOME
+// may also end it (the user stops the sharing), and the next event opens another.
 // Events go without waiting for Mutter's answer, in order; Sync waits for Mutter to have taken
 // every one sent before.
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -49,13 +52,19 @@ public:
     // it did not answer (or no session is open).
     bool Sync(int limitMs = 2000);
 
-    // GNOME closed the session; it is opened again on the next event.
+    // Nothing more is sent for now (a playback ended): the session ends after `linger`
+    // unless an event comes.
+    void Idle(std::chrono::milliseconds linger);
+
+    // GNOME ended the session (the user stopped the sharing). The rest of the playback is
+    // dropped, not typed into a new session; the next playback opens one.
     std::function<void()> onClosed;
 
 private Q_SLOTS:
     void OnClosed();
 
 private:
+    void Stop();
     void Send(const char* method, const QVariantList& args);
     void Close();
 
@@ -65,6 +74,8 @@ private:
     // After a failed opening the next try waits a while: events of a playback do not each
     // wait for a Mutter that does not answer.
     std::chrono::steady_clock::time_point retryAfter_{};
+    QTimer* idle_;
+    bool endedByDesktop_ = false;
 };
 
 } // namespace kv::gnome
