@@ -1,6 +1,7 @@
 #include "platform/gnome/ShellExtension.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
@@ -73,29 +74,75 @@ bool ShellExtension::Ready() {
     return state_ == State::Ready;
 }
 
-std::string ShellExtension::Problem() const {
-    const std::string enable = std::string(" Turn it on in GNOME's Extensions app, or with "
-                                           "\"gnome-extensions enable ") +
-                               kUuid +
-                               "\"; on Wayland GNOME starts a newly installed extension only "
-                               "at the next login.";
+namespace {
+
+const QString kShellName = QStringLiteral("org.gnome.Shell");
+const QString kShellPath = QStringLiteral("/org/gnome/Shell");
+const QString kExtensions = QStringLiteral("org.gnome.Shell.Extensions");
+
+// GNOME Shell's states of an extension, as GetExtensionInfo tells them.
+enum ShellExtensionState {
+    kEnabled = 1,
+    kDisabled = 2,
+    kError = 3,
+    kOutOfDate = 4,
+    kInitialized = 6
+};
+
+} // namespace
+
+std::string ShellExtension::Problem() {
+    const std::string what = std::string("Keyvane's GNOME Shell extension (") + kUuid + ")";
+    const std::string lack = ", so Keyvane cannot see or arrange windows or use hot keys.";
     switch (state_) {
     case State::Ready:
         return {};
-    case State::Missing:
-        return std::string("Keyvane's GNOME Shell extension (") + kUuid +
-               ") is not running, so Keyvane cannot see or arrange windows or use hot keys." +
-               enable;
     case State::OtherVersion:
-        return std::string("Keyvane's GNOME Shell extension (") + kUuid +
-               ") that is running belongs to another version of Keyvane, so Keyvane cannot see "
-               "or arrange windows or use hot keys. Log out and in again after installing "
-               "Keyvane, so that GNOME loads the extension that came with it.";
+        return what + " that is running belongs to another version of Keyvane" + lack +
+               " Log out and in again after installing Keyvane, so that GNOME loads the "
+               "extension that came with it.";
     case State::Unanswering:
         return "GNOME Shell does not answer Keyvane's extension: windows and hot keys are not "
                "available until it does.";
+    case State::Missing:
+        break;
     }
-    return {};
+    if (!bus_.isConnected() || !bus_.interface()->isServiceRegistered(kShellName).value())
+        return what + " cannot run: GNOME Shell is not running in this session" + lack;
+    QDBusMessage info =
+        QDBusMessage::createMethodCall(kShellName, kShellPath, kExtensions, "GetExtensionInfo");
+    info.setArguments({QString::fromLatin1(kUuid)});
+    const QDBusMessage reply = bus_.call(info, QDBus::Block, static_cast<int>(kCallLimit.count()));
+    const QVariantMap fields = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    const int state = fields.value("state", 0).toInt();
+    const std::string turnOn = std::string(" Turn it on in GNOME's Extensions app, or with "
+                                           "\"gnome-extensions enable ") +
+                               kUuid + "\".";
+    switch (state) {
+    case kDisabled:
+    case kInitialized:
+        return what + " is turned off" + lack + turnOn;
+    case kError:
+        return what + " failed to start (GNOME's Extensions app tells why)" + lack;
+    case kOutOfDate:
+        return what + " is not made for this version of GNOME Shell" + lack;
+    case kEnabled:
+        return what + " is on but not running" + lack;
+    default:
+        return what + " is not installed, or GNOME has not seen it yet" + lack +
+               " On Wayland GNOME finds a newly installed extension only at the next login;"
+               " then turn it on in GNOME's Extensions app, or with \"gnome-extensions "
+               "enable " +
+               kUuid + "\".";
+    }
+}
+
+bool ShellExtension::Enable(QDBusConnection bus) {
+    QDBusMessage enable =
+        QDBusMessage::createMethodCall(kShellName, kShellPath, kExtensions, "EnableExtension");
+    enable.setArguments({QString::fromLatin1(kUuid)});
+    const QDBusMessage reply = bus.call(enable, QDBus::Block, static_cast<int>(kCallLimit.count()));
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
 void ShellExtension::Examine() {

@@ -56,8 +56,12 @@ public:
     // Looks again when the last look found no extension, then tells whether it is usable.
     bool Ready();
     State CurrentState() const { return state_; }
-    // In plain words, what is wrong; empty when the extension is usable.
-    std::string Problem() const;
+    // In plain words, what is wrong and what the user can do; empty when the extension is
+    // usable. Asks GNOME Shell what it knows of the extension (installed, turned off, failed).
+    std::string Problem();
+    // Asks GNOME Shell to turn the extension on (as the Extensions app does); false when the
+    // shell does not know it, which on Wayland holds until the next login after installing.
+    static bool Enable(QDBusConnection bus);
 
     // The reply of a method of the extension; nullopt when it is not usable or the call
     // failed (the state then says why).

@@ -102,8 +102,10 @@ void ShellHotKeys::Taken(int code) {
 }
 
 void ShellHotKeys::SayProblem() {
+    if (problemSaid_)
+        return;
     const std::string problem = extension_.Problem();
-    if (problem.empty() || problemSaid_)
+    if (problem.empty())
         return;
     problemSaid_ = true;
     if (onProblem)

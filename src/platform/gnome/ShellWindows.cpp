@@ -60,8 +60,10 @@ ShellWindows::ShellWindows(QDBusConnection bus, EventPump& pump) : extension_(bu
 ShellWindows::~ShellWindows() = default;
 
 void ShellWindows::SayProblem() {
+    if (problemSaid_)
+        return;
     const std::string problem = extension_.Problem();
-    if (problem.empty() || problemSaid_)
+    if (problem.empty())
         return;
     problemSaid_ = true;
     if (onProblem)

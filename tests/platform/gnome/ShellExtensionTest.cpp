@@ -288,21 +288,19 @@ TEST_F(ShellExtensionTest, HotKeysAreGrabbedInTheShellAndComeBackWithTheExtensio
         3000ms));
 
     // The extension switched off takes the name away; on again, the keys are bound anew.
-    auto extensions = [&](const char* method) {
-        QDBusMessage call = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell",
-                                                           "org.gnome.Shell.Extensions", method);
-        call.setArguments({QString(kUuid)});
-        return bus.call(call).type() == QDBusMessage::ReplyMessage;
-    };
-    ASSERT_TRUE(extensions("DisableExtension"));
+    QDBusMessage disable = QDBusMessage::createMethodCall(
+        "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions", "DisableExtension");
+    disable.setArguments({QString(kUuid)});
+    ASSERT_EQ(bus.call(disable).type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(PumpUntil(pump, [&] { return !hotKeys.Available(); }));
     EXPECT_TRUE(hotKeys.Bound().empty());
-    EXPECT_EQ(problems.size(), 1u);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is turned off"), std::string::npos) << problems[0];
     seen = probe->Lines().size();
     Chord(keys, {kCtrl, kAlt, kM});
     EXPECT_GE(probe->WaitForLine("key down m", 3000ms, seen), 0) << "no grab left behind";
 
-    ASSERT_TRUE(extensions("EnableExtension"));
+    ASSERT_TRUE(ShellExtension::Enable(bus));
     EXPECT_TRUE(PumpUntil(
         pump, [&] { return hotKeys.Bound() == keysWanted; }, 5000ms));
     pressed.clear();
