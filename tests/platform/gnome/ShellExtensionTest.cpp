@@ -317,6 +317,37 @@ TEST_F(ShellExtensionTest, HotKeysAreGrabbedInTheShellAndComeBackWithTheExtensio
     EXPECT_GE(probe->WaitForLine("key down m", 3000ms, seen), 0);
 }
 
+TEST_F(ShellExtensionTest, TheLayoutIsTheInputSourcesAndFollowsIt) {
+    ShellHotKeys hotKeys(bus);
+    std::vector<std::string> layouts;
+    hotKeys.onLayoutChanged = [&](const std::string& layout) { layouts.push_back(layout); };
+    EXPECT_EQ(hotKeys.Layout(), "us");
+
+    // The user picks other input sources; GNOME's settings tell the shell at once.
+    const std::string settings = session->Folder() + "/home/.config/glib-2.0/settings/keyfile";
+    auto setSources = [&](const std::string& from, const std::string& to) {
+        std::ifstream in(settings);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string keyfile = text.str();
+        const auto at = keyfile.find(from);
+        ASSERT_NE(at, std::string::npos) << keyfile;
+        keyfile.replace(at, from.size(), to);
+        in.close();
+        std::ofstream(settings) << keyfile;
+    };
+    setSources("sources=[('xkb', 'us')]", "sources=[('xkb', 'de+nodeadkeys'), ('xkb', 'us')]");
+    EXPECT_TRUE(PumpUntil(
+        pump, [&] { return !layouts.empty(); }, 5000ms));
+    EXPECT_EQ(layouts, std::vector<std::string>{"de+nodeadkeys"});
+    EXPECT_EQ(hotKeys.Layout(), "de+nodeadkeys");
+
+    setSources("sources=[('xkb', 'de+nodeadkeys'), ('xkb', 'us')]", "sources=[('xkb', 'us')]");
+    EXPECT_TRUE(PumpUntil(
+        pump, [&] { return layouts.size() == 2; }, 5000ms));
+    EXPECT_EQ(hotKeys.Layout(), "us");
+}
+
 TEST_F(ShellExtensionTest, AShellThatDoesNotAnswerCostsOneShortWaitAndIsSaidOnce) {
     ShellWindows windows(bus, pump);
     std::vector<std::string> problems;
