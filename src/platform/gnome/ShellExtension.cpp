@@ -1,7 +1,7 @@
 #include "platform/gnome/ShellExtension.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
-#include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
@@ -12,6 +12,19 @@ namespace {
 const QString kName = QStringLiteral("org.keyvane.Shell");
 const QString kPath = QStringLiteral("/org/keyvane/Shell");
 const QString kInterface = QStringLiteral("org.keyvane.Shell");
+const QString kShellName = QStringLiteral("org.gnome.Shell");
+const QString kShellPath = QStringLiteral("/org/gnome/Shell");
+const QString kExtensions = QStringLiteral("org.gnome.Shell.Extensions");
+
+// GNOME Shell's states of an extension, as GetExtensionInfo tells them.
+enum ShellExtensionState {
+    kEnabled = 1,
+    kDisabled = 2,
+    kError = 3,
+    kOutOfDate = 4,
+    kInitialized = 6
+};
+
 // How long calls fail at once after one went unanswered.
 constexpr std::chrono::seconds kQuiet{2};
 
@@ -73,23 +86,6 @@ bool ShellExtension::Ready() {
     }
     return state_ == State::Ready;
 }
-
-namespace {
-
-const QString kShellName = QStringLiteral("org.gnome.Shell");
-const QString kShellPath = QStringLiteral("/org/gnome/Shell");
-const QString kExtensions = QStringLiteral("org.gnome.Shell.Extensions");
-
-// GNOME Shell's states of an extension, as GetExtensionInfo tells them.
-enum ShellExtensionState {
-    kEnabled = 1,
-    kDisabled = 2,
-    kError = 3,
-    kOutOfDate = 4,
-    kInitialized = 6
-};
-
-} // namespace
 
 std::string ShellExtension::Problem() {
     const std::string what = std::string("Keyvane's GNOME Shell extension (") + kUuid + ")";
