@@ -177,21 +177,12 @@ void GnomeInput::Key(std::uint8_t v, bool up) {
                 onPlaybackEnd();
         }
     } else if (v == vk::kNoKey) {
-        if (!up && missing_ && TypeOnLayout(missing_)) {
+        // The whole character goes with the press; the release has nothing left to do.
+        if (!up && missing_ && !TypeOnLayout(missing_))
+            if (const xkb_keysym_t sym = xkb_utf32_to_keysym(missing_))
+                TypeMissing(sym);
+        if (!up)
             missing_ = 0;
-        } else if (!up && missing_) {
-            FlushPending();
-            missingDown_ = xkb_utf32_to_keysym(missing_);
-            if (missingDown_) {
-                desktop_.Keysym(missingDown_, true);
-                Sent();
-            }
-        } else if (up && missingDown_) {
-            desktop_.Keysym(missingDown_, false);
-            Sent();
-            missingDown_ = 0;
-            missing_ = 0;
-        }
     } else {
         PressVk(v, up);
     }
@@ -204,6 +195,34 @@ void GnomeInput::TypeKeysym(xkb_keysym_t sym) {
     Sent();
 }
 
+void GnomeInput::TypeMissing(xkb_keysym_t sym) {
+    const xkb_keycode_t key = extraInUse_ ? extra_->KeyOf(sym) : 0;
+    if (!key) {
+        TypeKeysym(sym);
+        return;
+    }
+    FlushPending();
+    PressKey(key, 0);
+    ReleaseKey(key, 0);
+}
+
+void GnomeInput::SetExtraLayout(std::unique_ptr<ExtraLayout> extra, std::function<bool()> use,
+                                std::function<void()> restore) {
+    RestoreLayout();
+    extra_ = std::move(extra);
+    useExtra_ = std::move(use);
+    restoreExtra_ = std::move(restore);
+}
+
+void GnomeInput::RestoreLayout() {
+    if (!extraInUse_)
+        return;
+    extraInUse_ = false;
+    desktop_.Sync();
+    if (restoreExtra_)
+        restoreExtra_();
+}
+
 void GnomeInput::AltCode(std::string_view digits) {
     const xkb_keysym_t sym = x11::AltCodeKeysym(digits);
     if (sym == 0)
@@ -214,18 +233,43 @@ void GnomeInput::AltCode(std::string_view digits) {
         Key(control, false);
         Key(control, true);
     } else if (!TypeOnLayout(xkb_keysym_to_utf32(sym))) {
-        TypeKeysym(sym);
+        TypeMissing(sym);
     }
 }
 
 void GnomeInput::PrepareToType(std::string_view characters) {
-    if (!onUntypable)
-        return;
+    std::vector<xkb_keysym_t> missing;
     for (char c : characters) {
         if (x11::ControlCharScan(c))
             continue;
         const char32_t u = x11::Cp1252ToUnicode(static_cast<unsigned char>(c));
-        if (!layout_->FindChar(u) && reported_.insert(u).second && !TypeableByDeadKey(u))
+        const xkb_keysym_t sym = xkb_utf32_to_keysym(u);
+        if (sym && !layout_->FindChar(u) && !TypeableByDeadKey(u) &&
+            std::find(missing.begin(), missing.end(), sym) == missing.end())
+            missing.push_back(sym);
+    }
+    if (missing.empty())
+        return;
+    if (extra_ && useExtra_) {
+        const bool placed = std::all_of(missing.begin(), missing.end(),
+                                        [&](xkb_keysym_t sym) { return extra_->KeyOf(sym) != 0; });
+        // The newest first: when the empty keys run out, the oldest placed keysyms give way.
+        std::vector<xkb_keysym_t> extras = missing;
+        for (xkb_keysym_t sym : extra_->Placed())
+            if (std::find(extras.begin(), extras.end(), sym) == extras.end())
+                extras.push_back(sym);
+        std::string why;
+        if (extraInUse_ && placed)
+            return;
+        if ((placed || extra_->Make(extras, &why)) && useExtra_()) {
+            // Mutter has the layout once it has taken everything sent before.
+            desktop_.Sync();
+            extraInUse_ = true;
+        }
+    }
+    for (xkb_keysym_t sym : missing) {
+        const char32_t u = xkb_keysym_to_utf32(sym);
+        if ((!extraInUse_ || !extra_->KeyOf(sym)) && reported_.insert(u).second && onUntypable)
             onUntypable(u);
     }
 }
@@ -276,6 +320,7 @@ ScreenSize GnomeInput::Screen() {
 
 void GnomeInput::EndPlayback() {
     FlushPending();
+    RestoreLayout();
 }
 
 } // namespace kv::gnome

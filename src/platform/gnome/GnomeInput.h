@@ -13,6 +13,7 @@
 // that lies furthest left and up, as on every side-by-side or stacked arrangement.
 
 #include "engine/ports/Input.h"
+#include "platform/gnome/ExtraLayout.h"
 #include "platform/gnome/RemoteDesktop.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/x11/KeyboardLayout.h"
@@ -45,6 +46,12 @@ public:
 
     // The user switched to another layout.
     void SetLayout(xkb_keymap* layout);
+
+    // Characters no key of the user's layout types go on keys of `extra`, a layout of
+    // Keyvane's that `use` has Mutter take (false when it cannot) and `restore` undoes at
+    // the end of the playback. Without it they go as keysyms, and are said once.
+    void SetExtraLayout(std::unique_ptr<ExtraLayout> extra, std::function<bool()> use,
+                        std::function<void()> restore);
 
     // The playback is over: what was held back is sent.
     void EndPlayback();
@@ -80,6 +87,9 @@ private:
     bool TypeableByDeadKey(char32_t c);
     void TypeLayoutKey(const x11::LayoutKey& key);
     void TypeKeysym(xkb_keysym_t sym);
+    // Types a keysym the layout lacks: on Keyvane's layout's key, or as the keysym.
+    void TypeMissing(xkb_keysym_t sym);
+    void RestoreLayout();
 
     RemoteDesktop& desktop_;
     wayland::WaylandConnection& outputs_;
@@ -89,8 +99,11 @@ private:
     std::map<char32_t, std::pair<x11::LayoutKey, x11::LayoutKey>> deadKeyPairs_;
     bool pairsKnown_ = false;
     char32_t missing_ = 0; // the last character the layout lacked, typed by key 0xFF
-    xkb_keysym_t missingDown_ = 0;
     std::set<char32_t> reported_;
+    std::unique_ptr<ExtraLayout> extra_;
+    std::function<bool()> useExtra_;
+    std::function<void()> restoreExtra_;
+    bool extraInUse_ = false;
     int sinceSync_ = 0;
 };
 

@@ -15,14 +15,19 @@ std::string TextOf(xkb_keymap* keymap) {
 
 } // namespace
 
+std::vector<xkb_keycode_t> EmptyKeys(xkb_keymap* keymap) {
+    std::vector<xkb_keycode_t> keys;
+    for (xkb_keycode_t k = xkb_keymap_min_keycode(keymap); k <= xkb_keymap_max_keycode(keymap);
+         ++k) {
+        if (xkb_keymap_num_layouts_for_key(keymap, k) == 0 && xkb_keymap_key_get_name(keymap, k))
+            keys.push_back(k);
+    }
+    return keys;
+}
+
 VirtualKeymap::VirtualKeymap(xkb_keymap* layout)
     : context_(xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES)), layout_(xkb_keymap_ref(layout)),
-      layoutText_(TextOf(layout)) {
-    for (xkb_keycode_t k = xkb_keymap_min_keycode(layout); k <= xkb_keymap_max_keycode(layout);
-         ++k) {
-        if (xkb_keymap_num_layouts_for_key(layout, k) == 0 && xkb_keymap_key_get_name(layout, k))
-            free_.push_back(k);
-    }
+      layoutText_(TextOf(layout)), free_(EmptyKeys(layout)) {
     keymap_ = xkb_keymap_ref(layout);
     text_ = layoutText_;
 }

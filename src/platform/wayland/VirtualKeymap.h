@@ -11,6 +11,10 @@
 
 namespace kv::wayland {
 
+// The keys of `keymap` that have a name and no symbol, in keycode order: where characters the
+// layout lacks can go.
+std::vector<xkb_keycode_t> EmptyKeys(xkb_keymap* keymap);
+
 class VirtualKeymap {
 public:
     // Takes its own reference to `layout`.
