@@ -334,7 +334,9 @@ TEST_F(ShellExtensionTest, TheLayoutIsTheInputSourcesAndFollowsIt) {
         ASSERT_NE(at, std::string::npos) << keyfile;
         keyfile.replace(at, from.size(), to);
         in.close();
-        std::ofstream(settings) << keyfile;
+        // Written whole and then put in place: the shell never reads half a file.
+        std::ofstream(settings + ".new") << keyfile;
+        std::filesystem::rename(settings + ".new", settings);
     };
     setSources("sources=[('xkb', 'us')]", "sources=[('xkb', 'de+nodeadkeys'), ('xkb', 'us')]");
     EXPECT_TRUE(PumpUntil(
