@@ -128,6 +128,8 @@ TEST_F(ShellExtensionTest, WindowsAreListedArrangedAndFollowedThroughTheShell) {
     auto first = session->StartProbe("first \xC3\x84");
     auto second = session->StartProbe("second");
     ASSERT_TRUE(first && second);
+    // Settled: the first has heard that it lost the focus, so a later focus is news.
+    ASSERT_GE(first->WaitForLine("focus out"), 0);
     auto idOf = [&](const std::string& title) {
         WindowId found = 0;
         PumpUntil(pump, [&] {
@@ -160,12 +162,7 @@ TEST_F(ShellExtensionTest, WindowsAreListedArrangedAndFollowedThroughTheShell) {
     windows.Activate(firstId);
     EXPECT_EQ(windows.Foreground(), firstId);
     EXPECT_EQ(windows.TopLevelWindows().front(), firstId);
-    EXPECT_GE(first->WaitForLine("focus in", 3000ms, seen), 0) << [&] {
-        std::string text;
-        for (const auto& l : first->Lines())
-            text += l + " | ";
-        return text + std::to_string(seen);
-    }();
+    EXPECT_GE(first->WaitForLine("focus in", 3000ms, seen), 0);
     EXPECT_TRUE(PumpUntil(pump, [&] { return !focusSeen.empty() && focusSeen.back() == firstId; }));
 
     // The frame is placed and sized where asked, title bar included.
