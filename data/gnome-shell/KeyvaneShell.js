@@ -69,6 +69,7 @@ class KeyvaneService {
     constructor() {
         this._callers = new Map(); // unique bus name -> {watch, keys: Map(code -> action)}
         this._actions = new Map(); // grabbed action -> {sender, code}
+        this._pending = new Set(); // places waiting for a window's restored size
         this._impl = Gio.DBusExportedObject.wrapJSObject(KEYVANE_XML, this);
         this._impl.export(Gio.DBus.session, KEYVANE_PATH);
         this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session, KEYVANE_BUS_NAME,
@@ -92,6 +93,8 @@ class KeyvaneService {
     }
 
     destroy() {
+        for (const pending of [...this._pending])
+            pending.cancel();
         for (const sender of [...this._callers.keys()])
             this._dropCaller(sender);
         this._sources.disconnect(this._sourceId);
@@ -193,26 +196,30 @@ class KeyvaneService {
     // Mutter places neither a maximised nor a minimised window: it is restored first, as
     // moving a window on Windows restores it. A Wayland client takes its restored size in
     // its own time, and a place asked before then is lost: `place` waits for that size.
-    static _placeRestored(w, place) {
+    _placeRestored(w, place) {
         if (w.minimized)
             w.unminimize();
         if (w.get_maximized() === 0) {
             place();
             return;
         }
-        let signalId = 0, timeoutId = 0;
-        const once = () => {
-            w.disconnect(signalId);
-            GLib.source_remove(timeoutId);
-            place();
+        const pending = {signalId: 0, timeoutId: 0};
+        const finish = () => {
+            w.disconnect(pending.signalId);
+            GLib.source_remove(pending.timeoutId);
+            this._pending.delete(pending);
         };
-        signalId = w.connect('size-changed', once);
-        timeoutId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 500, () => {
-            timeoutId = 0;
-            w.disconnect(signalId);
+        pending.cancel = finish;
+        pending.signalId = w.connect('size-changed', () => {
+            finish();
+            place();
+        });
+        pending.timeoutId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 500, () => {
+            finish();
             place();
             return GLib.SOURCE_REMOVE;
         });
+        this._pending.add(pending);
         w.unmaximize(Meta.MaximizeFlags.BOTH);
     }
 
@@ -220,7 +227,7 @@ class KeyvaneService {
         const w = this._window(id);
         if (!w)
             return false;
-        KeyvaneService._placeRestored(w, () => w.move_frame(true, x, y));
+        this._placeRestored(w, () => w.move_frame(true, x, y));
         return true;
     }
 
@@ -228,7 +235,7 @@ class KeyvaneService {
         const w = this._window(id);
         if (!w)
             return false;
-        KeyvaneService._placeRestored(w, () => {
+        this._placeRestored(w, () => {
             const r = w.get_frame_rect();
             w.move_resize_frame(true, r.x, r.y, Math.max(width, 1), Math.max(height, 1));
         });
