@@ -3,6 +3,7 @@
 #include "engine/editing/DelayDialogs.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/WindowFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,7 @@ TTimerInterval::TTimerInterval(Settings& settings, Prompts& prompts,
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(row);
     layout->addLayout(buttons_.row);
+    RoomForTitle(*this, *layout);
 
     seconds_->selectAll();
     seconds_->setFocus();

@@ -4,6 +4,7 @@
 #include "engine/activation/Typewords.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,6 +80,7 @@ TTypewordOptions::TTypewordOptions(Settings& settings, Prompts& prompts,
                               "longer word (ad in road).  Ticked: only when typed on its own, "
                               "as always when Use Prefix Keys is not ticked."));
     layout->addLayout(buttons_.row);
+    RoomForTitle(*this, *layout);
     setTabOrder(usePrefix_, prefixKeys_);
     setTabOrder(prefixKeys_, caseSense_);
     setTabOrder(caseSense_, solitary_);

@@ -4,6 +4,7 @@
 #include "engine/macrotext/DateTimeFormats.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/WindowFit.h"
 #include "ui/help/HelpWindow.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,17 +34,23 @@ CommandForm::CommandForm(const QString& caption, Prompts& prompts, QWidget* pare
     : QDialog(parent), prompts_(prompts), layout_(new QVBoxLayout(this)) {
     setWindowTitle(caption);
     setModal(true);
+    RoomForTitle(*this, *layout_);
 }
 
-QButtonGroup* CommandForm::Radios(std::initializer_list<Choice> choices, int checked) {
+QButtonGroup* CommandForm::Radios(std::initializer_list<Choice> choices, int checked, int columns) {
     auto* group = new QButtonGroup(this);
+    auto* grid = new QGridLayout;
+    const int rows = (static_cast<int>(choices.size()) + columns - 1) / columns;
+    int i = 0;
     for (const Choice& c : choices) {
         auto* r = new QRadioButton(QString::fromLatin1(c.caption));
         r->setObjectName(QString::fromLatin1(c.name));
         group->addButton(r, c.value);
-        layout_->addWidget(r);
+        grid->addWidget(r, i % rows, i / rows);
         r->setChecked(c.value == checked);
+        ++i;
     }
+    layout_->addLayout(grid);
     return group;
 }
 
@@ -248,6 +256,7 @@ std::optional<CommandResult> RunDialog(DirectCommand command, const DialogFields
         }
         list->setCurrentRow(std::clamp(r.formatIndex, 0, static_cast<int>(count) - 1));
         list->setMinimumHeight(260);
+        RoomForItems(*list);
         f->Add(list);
         QCheckBox* zeros =
             f->Check("Suppress", QStringLiteral("Do not show &leading zeros"), suppress);
@@ -565,7 +574,7 @@ std::optional<CommandResult> RunDialog(DirectCommand command, const DialogFields
                        {"MiddleUp", "Middle Up", Id(MouseCode::MiddleUp)},
                        {"WheelForward", "Wheel &Forward", Id(MouseCode::WheelForward)},
                        {"WheelBackward", "Wheel &Backward", Id(MouseCode::WheelBackward)}},
-                      Id(MouseCode::Move));
+                      Id(MouseCode::Move), 2);
         QButtonGroup* relative = f->Radios(
             {{"ToScreen", "Relative To &Screen", 0}, {"ToWindows", "Relative To Wi&ndow", 1}}, 0);
         f->Edit("XPos", QStringLiteral("&X"), 5);

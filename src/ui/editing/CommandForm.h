@@ -34,8 +34,9 @@ public:
         const char* caption;
         int value;
     };
-    // A group of radio buttons; the one whose value is `checked` starts checked.
-    QButtonGroup* Radios(std::initializer_list<Choice> choices, int checked);
+    // A group of radio buttons, in `columns` filled top to bottom; the one whose value is
+    // `checked` starts checked.
+    QButtonGroup* Radios(std::initializer_list<Choice> choices, int checked, int columns = 1);
     QLineEdit* Edit(const char* name, const QString& label, int maxLength = 255,
                     const QString& text = {});
     QCheckBox* Check(const char* name, const QString& caption, bool on);

@@ -4,6 +4,7 @@
 #include "engine/editing/ScriptView.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/WindowFit.h"
 #include "ui/editing/TDoWizard.h"
 #include "ui/help/HelpWindow.h"
 
@@ -49,6 +50,7 @@ TDoScripting::TDoScripting(const ScriptingParts& parts, const EditorState& state
         options_->addItem(item);
     }
     options_->sortItems();
+    RoomForItems(*options_);
     auto* optionsLabel = new QLabel(QStringLiteral("Co&mmands"));
     optionsLabel->setBuddy(options_);
     connect(options_, &QListWidget::itemDoubleClicked, this,

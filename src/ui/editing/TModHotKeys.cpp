@@ -4,6 +4,7 @@
 #include "engine/editing/IconChoice.h"
 #include "ui/QtPrompts.h"
 #include "ui/common/Icons.h"
+#include "ui/common/WindowFit.h"
 #include "ui/help/HelpWindow.h"
 
 #include <QGridLayout>
@@ -77,7 +78,9 @@ TModHotKeys::TModHotKeys(const DirectEditorParts& parts, const EditorState& stat
     text_ = new QPlainTextEdit;
     text_->setObjectName(QStringLiteral("NewFormat"));
     text_->setPlainText(QString::fromStdString(ShownText(text)));
-    text_->setMinimumSize(520, 160);
+    // No taller than the box's own least height, so that the editor fits a screen 768 pixels
+    // high at 125 %; where the screen has room it opens taller (`SizeToScreen`).
+    text_->setMinimumWidth(520);
     text_->installEventFilter(this);
     auto* textLabel =
         new QLabel(rec_ ? QStringLiteral("Macro te&xt") : QStringLiteral("Keys&trokes"));
@@ -110,6 +113,7 @@ TModHotKeys::TModHotKeys(const DirectEditorParts& parts, const EditorState& stat
         setWindowTitle(QStringLiteral("Enter Keystrokes"));
         text_->setFocus();
     }
+    SizeToScreen(*this);
 }
 
 QWidget* TModHotKeys::BuildKeys() {
@@ -163,7 +167,8 @@ QWidget* TModHotKeys::BuildCommands() {
         b->setFocusPolicy(Qt::TabFocus);
         const DirectCommand command = e.command;
         connect(b, &QPushButton::clicked, this, [this, command] { CommandClick(command); });
-        grid->addWidget(b, i / 6, i % 6);
+        // Seven to a row: a fourth row would push the editor's foot off that small screen.
+        grid->addWidget(b, i / 7, i % 7);
         ++i;
     }
     return box;

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -63,7 +64,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent, Qt::Window) {
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(browser_, 1);
-    resize(760, 620);
+    // Smaller on a small screen (768 pixels high at 125 %), where its foot would be cut off.
+    resize(QSize(760, 620).boundedTo(screen()->availableGeometry().size() * 9 / 10));
 }
 
 void HelpWindow::ShowTopic(const HelpTopic& topic) {

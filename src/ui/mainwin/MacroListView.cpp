@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -113,6 +114,12 @@ int MacroListView::NicknameWidth(const QFontMetrics& cell) const {
     for (const SystemMacro& m : kSystemMacros)
         needed = std::max(needed, cell.horizontalAdvance(QString::fromLatin1(m.nickname)));
     return std::max(settings_.col2Width, needed + 2 * margin + 2);
+}
+
+QSize MacroListView::sizeHint() const {
+    return {horizontalHeader()->length() + 2 * frameWidth() +
+                verticalScrollBar()->sizeHint().width(),
+            QTableView::sizeHint().height()};
 }
 
 int MacroListView::CurrentEngineRow() const {

@@ -29,6 +29,9 @@ public:
     // Selects the engine's row (-1: none) without telling anyone.
     void SetCurrentEngineRow(int row);
 
+    // As wide as its columns and a vertical scroll bar: the main window opens that wide.
+    QSize sizeHint() const override;
+
 signals:
     // The user moved the selection to another row (engine row, -1 for none).
     void RowSelected(int row);

@@ -64,9 +64,8 @@ MainWin::MainWin(MainWinParts parts, MainWinCallbacks callbacks, QWidget* parent
     : QMainWindow(parent), settings_(parts.settings), block_(parts.block), file_(parts.file),
       prompts_(parts.prompts), clock_(parts.clock), profileFile_(std::move(parts.profileFile)),
       iconsDir_(std::move(parts.iconsDir)), windows_(parts.windows), desktop_(parts.desktop),
-      mode_(parts.mode),
-      durable_(parts.durable), remapper_(parts.remapper), exportLock_(parts.exportLock),
-      hook_(parts.hook), hookListener_(parts.hookListener),
+      mode_(parts.mode), durable_(parts.durable), remapper_(parts.remapper),
+      exportLock_(parts.exportLock), hook_(parts.hook), hookListener_(parts.hookListener),
       lock_(parts.lock ? *parts.lock : noLock_),
       dialogs_(parts.dialogs ? *parts.dialogs : static_cast<MacroDialogs&>(*this)),
       capture_(parts.capture), callbacks_(std::move(callbacks)),
@@ -532,7 +531,8 @@ bool MainWin::RunDirectEditor(const EditorState& state, MacroRecord& rec) {
                                 DialogOpen commandOpen(*this);
                                 const QtPathChecks paths;
                                 const auto done = RunCommandDialog(
-                                    command, {prompts_, paths, settings_, clock_.Now(), desktop_}, this);
+                                    command, {prompts_, paths, settings_, clock_.Now(), desktop_},
+                                    this);
                                 return done ? done->tag : std::string();
                             }};
     TModHotKeys editor(parts, state, &rec, rec.text, this);
@@ -556,8 +556,9 @@ bool MainWin::RunScriptingEditor(const EditorState& state, MacroRecord& rec) {
                 return MakeScriptLine(Command::Text, TTextRec{editor.Result()});
             }
             const QtPathChecks paths;
-            const auto done = RunLineDialog(command, existing ? &existing->record : nullptr,
-                                            {prompts_, paths, settings_, clock_.Now(), desktop_}, this);
+            const auto done =
+                RunLineDialog(command, existing ? &existing->record : nullptr,
+                              {prompts_, paths, settings_, clock_.Now(), desktop_}, this);
             return done ? std::optional<ScriptLine>(done->Line()) : std::nullopt;
         },
         callbacks_.tryMacro, &settings_};
@@ -660,7 +661,11 @@ void MainWin::DoCaption() {
 }
 
 void MainWin::PlaceWindow() {
-    resize(std::max(settings_.mainWidth, 200), std::max(settings_.mainHeight, 150));
+    // The default width was made for smaller fonts: it grows to show the list's columns whole.
+    const int width = settings_.mainWidth == Settings{}.mainWidth
+                          ? std::max(settings_.mainWidth, sizeHint().width())
+                          : settings_.mainWidth;
+    resize(std::max(width, 200), std::max(settings_.mainHeight, 150));
     move(settings_.mainLeft, settings_.mainTop);
 }
 

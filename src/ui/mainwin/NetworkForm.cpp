@@ -1,6 +1,7 @@
 #include "ui/mainwin/NetworkForm.h"
 
 #include "ui/common/DialogButtons.h"
+#include "ui/common/WindowFit.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -51,6 +52,7 @@ NetworkForm::NetworkForm(const Settings& settings, QWidget* parent) : QDialog(pa
     buttons->addWidget(ok);
     buttons->addStretch();
     layout->addLayout(buttons);
+    RoomForTitle(*this, *layout);
     ShowSyncBoxes();
 }
 

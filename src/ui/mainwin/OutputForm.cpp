@@ -1,6 +1,7 @@
 #include "ui/mainwin/OutputForm.h"
 
 #include "ui/common/DialogButtons.h"
+#include "ui/common/WindowFit.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -35,6 +36,7 @@ TDoOutput::TDoOutput(OutputParts parts, QWidget* parent)
     const OkCancelButtons buttons = MakeOkCancel(this, &TDoOutput::OkButtonClick);
     ok_ = buttons.ok;
     layout->addLayout(buttons.row);
+    RoomForTitle(*this, *layout);
 }
 
 QCheckBox* TDoOutput::Box(const char* name) const {
