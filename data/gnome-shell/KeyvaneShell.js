@@ -17,6 +17,12 @@
 //   BindHotKeys (a(is)) -> ai           replaces the caller's hot keys by these (code, GTK
 //                                       accelerator); the codes that could not be grabbed
 //   GetLayout() -> s                    XKB layout of the current input source ("de+nodeadkeys")
+//   UseLayout (s name) -> b             puts the XKB layout `name` in force (Keyvane's own,
+//                                       written to the user's XKB folder: the user's layout
+//                                       and characters it lacks), the user's options kept,
+//                                       until RestoreLayout or the caller leaves the bus
+//   RestoreLayout (s fallback) -> b     the input source's layout again; `fallback` ("us",
+//                                       "de+nodeadkeys") where no input source is set
 //   signal FocusChanged (t)             broadcast
 //   signal LayoutChanged (s)            broadcast
 //   signal HotKey (i code)              sent to the caller that bound the key only
@@ -26,8 +32,9 @@
 // disabled.
 //
 // This file is shared by both flavours of the extension (GNOME 43-44 and the ES modules of
-// 45 on); each flavour's head binds Gio, GLib, Meta, Shell, Main and InputSources (the
-// status/keyboard module) before it, and its tail hands KeyvaneService to the shell.
+// 45 on); each flavour's head binds Gio, GLib, Meta, Shell, Main, InputSources (the
+// status/keyboard module) and KeyboardManager (misc/keyboardManager) before it, and its tail
+// hands KeyvaneService to the shell.
 
 const KEYVANE_VERSION = 1;
 const KEYVANE_BUS_NAME = 'org.keyvane.Shell';
@@ -51,6 +58,8 @@ const KEYVANE_XML = `<node>
     <method name="BindHotKeys"><arg type="a(is)" direction="in" name="keys"/>
       <arg type="ai" direction="out" name="refused"/></method>
     <method name="GetLayout"><arg type="s" direction="out" name="layout"/></method>
+    <method name="UseLayout"><arg type="s" direction="in" name="name"/><arg type="b" direction="out"/></method>
+    <method name="RestoreLayout"><arg type="s" direction="in" name="fallback"/><arg type="b" direction="out"/></method>
     <signal name="FocusChanged"><arg type="t" name="id"/></signal>
     <signal name="HotKey"><arg type="i" name="code"/></signal>
     <signal name="LayoutChanged"><arg type="s" name="layout"/></signal>
@@ -93,6 +102,7 @@ class KeyvaneService {
     }
 
     destroy() {
+        this._restoreKeymap();
         for (const pending of [...this._pending])
             pending.cancel();
         for (const sender of [...this._callers.keys()])
@@ -245,6 +255,46 @@ class KeyvaneService {
     GetLayout() {
         const source = this._sources.currentSource;
         return source ? source.xkbId ?? '' : '';
+    }
+
+    UseLayoutAsync([name], invocation) {
+        const sender = invocation.get_sender();
+        const options = new Gio.Settings({schema_id: 'org.gnome.desktop.input-sources'})
+            .get_strv('xkb-options').join(',');
+        // Restored however the caller ends: it may crash in the middle of a macro.
+        if (!this._layoutUser) {
+            this._layoutWatch = Gio.bus_watch_name_on_connection(Gio.DBus.session, sender,
+                Gio.BusNameWatcherFlags.NONE, null, () => this._restoreKeymap());
+        }
+        this._layoutUser = {sender, fallback: this._layoutUser?.fallback ?? ''};
+        global.backend.set_keymap(name, '', options);
+        invocation.return_value(new GLib.Variant('(b)', [true]));
+    }
+
+    RestoreLayout(fallback) {
+        if (!this._layoutUser)
+            return false;
+        this._layoutUser.fallback = fallback;
+        this._restoreKeymap();
+        return true;
+    }
+
+    _restoreKeymap() {
+        if (!this._layoutUser)
+            return;
+        const {fallback} = this._layoutUser;
+        Gio.bus_unwatch_name(this._layoutWatch);
+        this._layoutUser = null;
+        // The keyboard manager puts the input source's layout back even when it thinks it is
+        // in force; without input sources, Mutter keeps what was last set.
+        if (this._sources.currentSource) {
+            KeyboardManager.getKeyboardManager().reapply();
+        } else if (fallback) {
+            const [layout, variant] = fallback.split('+');
+            const options = new Gio.Settings({schema_id: 'org.gnome.desktop.input-sources'})
+                .get_strv('xkb-options').join(',');
+            global.backend.set_keymap(layout, variant ?? '', options);
+        }
     }
 
     BindHotKeysAsync([keys], invocation) {

@@ -5,4 +5,5 @@
 const {Gio, GLib, Meta, Shell} = imports.gi;
 const Main = imports.ui.main;
 const InputSources = imports.ui.status.keyboard;
+const KeyboardManager = imports.misc.keyboardManager;
 

@@ -8,4 +8,5 @@ import Shell from 'gi://Shell';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 import * as InputSources from 'resource:///org/gnome/shell/ui/status/keyboard.js';
+import * as KeyboardManager from 'resource:///org/gnome/shell/misc/keyboardManager.js';
 

@@ -10,7 +10,10 @@
 #include "engine/ports/Windows.h"
 #include "platform/evdev/EvdevWatcher.h"
 #include "platform/gnome/GnomeInput.h"
+#include "platform/gnome/ShellHotKeys.h"
+#include "platform/x11/KeyboardLayout.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,10 +21,15 @@ namespace kv::gnome {
 
 class GnomeHook final : public Hook {
 public:
+    // Follows the user to the layout of an input source: the platform's keymap of it, nullptr
+    // when it has none.
+    using FollowLayout = std::function<xkb_keymap*(const std::string& source)>;
+
     // `layout` is the user's keyboard layout (a reference is taken); `devices` where the
     // input devices are.
-    GnomeHook(Windows& windows, GnomeInput& input, RemoteDesktop& session, xkb_keymap* layout,
-              SharedBlock& block, std::string devices = "/dev/input");
+    GnomeHook(QDBusConnection bus, Windows& windows, GnomeInput& input, RemoteDesktop& session,
+              xkb_keymap* layout, SharedBlock& block, FollowLayout follow,
+              std::string devices = "/dev/input");
     ~GnomeHook() override;
 
     bool Install(HookListener& listener, std::string* error) override;
@@ -33,12 +41,18 @@ public:
     std::string Shortcoming() const override { return shortcoming_; }
 
 private:
+    void OnLayoutChanged(const std::string& source);
+
+    QDBusConnection bus_;
     Windows& windows_;
     GnomeInput& input_;
     RemoteDesktop& session_;
     xkb_keymap* layout_;
     SharedBlock& block_;
+    FollowLayout follow_;
     std::string devices_;
+    std::unique_ptr<x11::KeyboardLayout> keysyms_; // what hot keys are bound by
+    std::unique_ptr<ShellHotKeys> hotKeys_;
     std::unique_ptr<evdev::EvdevWatcher> watcher_;
     std::string shortcoming_;
 };

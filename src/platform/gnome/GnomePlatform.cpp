@@ -2,8 +2,7 @@
 
 #include "platform/gnome/GnomeHook.h"
 #include "platform/gnome/GnomeLayout.h"
-#include "platform/x11/ProcFs.h"
-#include "platform/x11/VirtualKeys.h"
+#include "platform/gnome/ShellWindows.h"
 
 #include <QCoreApplication>
 
@@ -14,33 +13,6 @@ namespace kv::gnome {
 
 namespace {
 
-// Without Keyvane's shell extension GNOME tells a client nothing of the other windows: the
-// processes are all Keyvane knows.
-class NoWindows final : public Windows {
-public:
-    std::vector<WindowId> TopLevelWindows() override { return {}; }
-    std::string Title(WindowId) override { return {}; }
-    WindowId Foreground() override { return 0; }
-    WindowId Parent(WindowId) override { return 0; }
-    bool IsMinimized(WindowId) override { return false; }
-    void Activate(WindowId) override {}
-    void Restore(WindowId) override {}
-    void Maximize(WindowId) override {}
-    void Minimize(WindowId) override {}
-    void Close(WindowId) override {}
-    void Show(WindowId) override {}
-    void Hide(WindowId) override {}
-    void Quit(WindowId) override {}
-    void Resize(WindowId, int, int) override {}
-    void Move(WindowId, int, int) override {}
-    std::optional<WindowRect> Rect(WindowId) override { return std::nullopt; }
-    int ProcessOf(WindowId) override { return 0; }
-    std::vector<ProcessInfo> Processes() override { return x11::ListProcesses(); }
-    std::string ProgramOf(int pid) override {
-        return pid > 0 ? x11::ProgramOfProcess(pid) : std::string();
-    }
-};
-
 // GNOME keeps the screen on while the user's input counts, and Keyvane's comes through
 // Mutter as the user's: nothing to do.
 class NoScreenSaver final : public ScreenSaver {
@@ -50,12 +22,38 @@ public:
 
 } // namespace
 
+namespace {
+
+xkb_keymap* KeymapOf(const wayland::LayoutName& name) {
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!context)
+        return nullptr;
+    xkb_keymap* keymap = wayland::UserKeymap(context, name);
+    xkb_context_unref(context);
+    return keymap;
+}
+
+} // namespace
+
+wayland::LayoutName CurrentLayout(ShellExtension& extension) {
+    if (extension.Ready())
+        if (const auto reply = extension.Call("GetLayout"); reply && !reply->arguments().isEmpty())
+            if (auto name = LayoutOfSource(reply->arguments().at(0).toString().toStdString()))
+                return *name;
+    if (auto name = CurrentGnomeLayout())
+        return *name;
+    const char* layout = std::getenv("XKB_DEFAULT_LAYOUT");
+    const char* variant = std::getenv("XKB_DEFAULT_VARIANT");
+    return {layout && *layout ? layout : "us", variant ? variant : ""};
+}
+
 GnomePlatform::GnomePlatform(QDBusConnection bus,
                              std::unique_ptr<wayland::WaylandConnection> outputs,
-                             xkb_keymap* layout)
-    : bus_(bus), outputs_(std::move(outputs)), layout_(xkb_keymap_ref(layout)), session_(bus),
-      input_(session_, *outputs_, layout_), pump_([this] { input_.FlushPending(); }),
-      windows_(std::make_unique<NoWindows>()), desktop_(nullptr) {
+                             const wayland::LayoutName& layoutName)
+    : bus_(bus), outputs_(std::move(outputs)), extension_(bus), layout_(KeymapOf(layoutName)),
+      session_(bus), input_(session_, *outputs_, layout_), pump_([this] { input_.FlushPending(); }),
+      windows_(std::make_unique<ShellWindows>(bus, pump_)), desktop_(nullptr) {
+    UseLayout(layoutName);
     input_.pause = [this](std::chrono::milliseconds time) { pump_.WaitFor(time); };
     input_.onUntypable = [](char32_t c) {
         std::cerr << "keyvane: the keyboard layout has no key for the character U+" << std::hex
@@ -73,8 +71,39 @@ GnomePlatform::~GnomePlatform() {
     xkb_keymap_unref(layout_);
 }
 
+void GnomePlatform::UseLayout(const wayland::LayoutName& name) {
+    // Characters the layout lacks go on a layout of Keyvane's, which the extension has the
+    // shell put in force for the playback.
+    input_.SetExtraLayout(
+        std::make_unique<ExtraLayout>(name, ExtraLayout::UserFolder()),
+        [this] {
+            const auto reply =
+                extension_.Call("UseLayout", {QString::fromLatin1(ExtraLayout::kName)});
+            return reply && !reply->arguments().isEmpty() && reply->arguments().at(0).toBool();
+        },
+        [this, name] {
+            const std::string source =
+                name.layout + (name.variant.empty() ? "" : "+" + name.variant);
+            extension_.Call("RestoreLayout", {QString::fromStdString(source)});
+        });
+}
+
+xkb_keymap* GnomePlatform::FollowLayout(const std::string& source) {
+    const auto name = LayoutOfSource(source);
+    xkb_keymap* keymap = name ? KeymapOf(*name) : nullptr;
+    if (!keymap)
+        return nullptr;
+    input_.SetLayout(keymap);
+    xkb_keymap_unref(layout_);
+    layout_ = keymap;
+    UseLayout(*name);
+    return layout_;
+}
+
 std::unique_ptr<Hook> GnomePlatform::MakeHook(SharedBlock& block) {
-    return std::make_unique<GnomeHook>(*windows_, input_, session_, layout_, block);
+    return std::make_unique<GnomeHook>(
+        bus_, *windows_, input_, session_, layout_, block,
+        [this](const std::string& source) { return FollowLayout(source); });
 }
 
 std::unique_ptr<ScreenSaver> GnomePlatform::MakeScreenSaver() {
@@ -108,17 +137,14 @@ std::unique_ptr<GnomePlatform> OpenPlatform(std::string* error) {
     auto outputs = std::make_unique<wayland::WaylandConnection>(std::string(), false);
     if (!outputs->Error().empty())
         return fail(outputs->Error());
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (!context)
-        return fail("xkbcommon cannot start");
-    xkb_keymap* keymap = wayland::UserKeymap(context, CurrentGnomeLayout());
-    xkb_context_unref(context);
-    if (!keymap)
-        return fail("xkbcommon has no keymap for the keyboard layout");
+    ShellExtension extension(bus);
+    const wayland::LayoutName layout = CurrentLayout(extension);
+    if (xkb_keymap* keymap = KeymapOf(layout))
+        xkb_keymap_unref(keymap);
+    else
+        return fail("xkbcommon has no keymap for the keyboard layout " + layout.layout);
     // The session opens with the first playback: an open one shows as screen sharing.
-    auto platform = std::make_unique<GnomePlatform>(bus, std::move(outputs), keymap);
-    xkb_keymap_unref(keymap);
-    return platform;
+    return std::make_unique<GnomePlatform>(bus, std::move(outputs), layout);
 }
 
 } // namespace kv::gnome

@@ -12,6 +12,8 @@
 //   BindHotKeys(a(is)) -> ai            the caller's hot keys (code, GTK accelerator), all
 //                                       at once; the codes not grabbed. Signal HotKey(i)
 //   GetLayout() -> s                    XKB layout of the input source; signal LayoutChanged(s)
+//   UseLayout(s) -> b                   an XKB layout of Keyvane's in force for a playback
+//   RestoreLayout(s fallback) -> b      the input source's again (`fallback` without one)
 //
 // GNOME loads a newly installed extension only at the next login on Wayland, and restarts
 // of the shell take the name away for a moment: calls are made only while the name has an

@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 
 #include <linux/input-event-codes.h>
 
@@ -145,6 +147,10 @@ GnomeSession::GnomeSession(const GnomeOptions& options) : layout_(options.layout
     keyboardBus_ = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(QString::fromStdString(bus_), name));
     keyboard_ = std::make_unique<gnome::RemoteDesktop>(*keyboardBus_);
+    if (options.shell && !LeaveOverview()) {
+        error_ = "gnome-shell stayed in its overview: " + Log();
+        return;
+    }
     std::string why;
     if (!keyboard_->Open(&why)) {
         error_ = "the session's keyboard did not start: " + why;
@@ -206,9 +212,43 @@ bool GnomeSession::WaitForName(const std::string& address, const std::string& na
     return found;
 }
 
+bool GnomeSession::LeaveOverview() {
+    // GNOME Shell starts in the overview, where no new window gets the focus; it shows it a
+    // moment after it is on the bus, so the overview is awaited before it is left.
+    auto property = [&](const char* method, const QVariantList& more) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", method);
+        call.setArguments(QVariantList{"org.gnome.Shell", "OverviewActive"} + more);
+        return keyboardBus_->call(call, QDBus::Block, 2000);
+    };
+    auto active = [&] {
+        const QDBusMessage reply = property("Get", {});
+        return reply.type() == QDBusMessage::ReplyMessage &&
+               reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+    };
+    const auto shown = Clock::now() + 5s;
+    while (!active() && !Gone(shown))
+        busDaemon_->WaitForLine("never", 50ms);
+    const auto left = Clock::now() + 10s;
+    for (;;) {
+        property("Set", {QVariant::fromValue(QDBusVariant(false))});
+        if (!active())
+            return true;
+        if (Gone(left))
+            return false;
+        busDaemon_->WaitForLine("never", 50ms);
+    }
+}
+
 std::unique_ptr<Client> GnomeSession::StartClient(const std::vector<std::string>& argv,
                                                   const std::map<std::string, std::string>& env) {
+    const std::string home = base_ + "/home";
     std::map<std::string, std::string> changes = {
+        // The session's own user folders, which the compositor reads too (the user's XKB
+        // layouts among them).
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"XDG_DATA_HOME", home + "/.local/share"},
         {"QT_QPA_PLATFORM", "wayland"},
         {"GDK_BACKEND", "wayland"},
         {"WAYLAND_DISPLAY", wayland_},

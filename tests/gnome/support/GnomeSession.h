@@ -63,6 +63,7 @@ public:
     void Kill();
 
 private:
+    bool LeaveOverview();
     bool WaitForName(const std::string& address, const std::string& name,
                      std::chrono::milliseconds limit);
     bool StartBus(const std::string& what, std::unique_ptr<Client>& daemon, std::string* address);

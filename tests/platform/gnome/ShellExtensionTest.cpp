@@ -58,30 +58,6 @@ void Chord(RemoteDesktop& keys, std::initializer_list<std::uint32_t> codes) {
     keys.Sync();
 }
 
-// GNOME Shell starts in the overview, where no window gets the focus; it shows it a moment
-// after it is on the bus, so the overview is awaited before it is left.
-bool LeaveOverview(QDBusConnection bus, EventPump& pump) {
-    auto property = [&](const char* method, const QVariantList& more) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", method);
-        call.setArguments(QVariantList{"org.gnome.Shell", "OverviewActive"} + more);
-        return bus.call(call);
-    };
-    auto active = [&] {
-        const QDBusMessage reply = property("Get", {});
-        return reply.type() == QDBusMessage::ReplyMessage &&
-               reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
-    };
-    PumpUntil(pump, active, 5s);
-    return PumpUntil(
-        pump,
-        [&] {
-            property("Set", {QVariant::fromValue(QDBusVariant(false))});
-            return !active();
-        },
-        10s);
-}
-
 bool Saw(Client& probe, const std::string& line, std::size_t from) {
     const auto& lines = probe.Lines();
     return std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line) !=
@@ -95,9 +71,7 @@ protected:
         session = new GnomeSession(ShellWith(KEYVANE_GNOME_EXTENSION_DIR));
         if (!session->Ok())
             return;
-        qt::QtEventPump pump;
-        ready = session->WaitForName("org.keyvane.Shell") &&
-                LeaveOverview(Connect(*session, "shell-setup"), pump);
+        ready = session->WaitForName("org.keyvane.Shell");
     }
     static void TearDownTestSuite() {
         delete session;
@@ -106,7 +80,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(session->Ok()) << session->Error();
-        ASSERT_TRUE(ready) << "no extension, or the shell stayed in its overview: "
+        ASSERT_TRUE(ready) << "no extension: "
                            << session->Log();
     }
 
@@ -400,7 +374,6 @@ TEST(ShellExtensionVersion, AnotherVersionIsRefusedAndSaidOnce) {
     ASSERT_TRUE(session.WaitForName("org.keyvane.Shell")) << session.Log();
     QDBusConnection bus = Connect(session, "version-test");
     qt::QtEventPump pump;
-    ASSERT_TRUE(LeaveOverview(bus, pump));
 
     ShellWindows windows(bus, pump);
     std::vector<std::string> problems;

@@ -1,0 +1,120 @@
+// The keyvane program and kvn on GNOME, end to end under a headless gnome-shell with Keyvane's
+// extension: hot keys grabbed in the shell play their macros, a Window-scoped macro beats a
+// GLOBAL one of the same key, <ACTIVATE: finds a window by its title, characters the user's
+// layout lacks arrive exactly, and the keys are the window's again once Keyvane ends.
+
+#include "gnome/support/GnomeSession.h"
+#include "platform/gnome/RemoteDesktop.h"
+#include "platform/gnome/ShellExtension.h"
+#include "platform/gnome/ShellWindows.h"
+#include "platform/qt/QtEventPump.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <filesystem>
+
+namespace kv::gnome::test {
+namespace {
+
+std::string TextOf(Client& probe) {
+    std::string text;
+    for (const std::string& line : probe.Lines())
+        if (line.rfind("char ", 0) == 0) {
+            const char32_t c = static_cast<char32_t>(std::stoul(line.substr(5)));
+            text += QString::fromUcs4(&c, 1).toStdString();
+        }
+    return text;
+}
+
+bool WaitForText(Client& probe, const std::string& expected) {
+    probe.WaitForLine([&](const std::string&) { return TextOf(probe) == expected; }, 5s);
+    return TextOf(probe) == expected;
+}
+
+// Evdev codes of Ctrl, Alt, G and H.
+constexpr std::uint32_t kCtrl = 29, kAlt = 56, kG = 34, kH = 35;
+
+void CtrlAlt(RemoteDesktop& keys, std::uint32_t key) {
+    for (std::uint32_t code : {kCtrl, kAlt, key})
+        keys.Keycode(code, true);
+    for (std::uint32_t code : {key, kAlt, kCtrl})
+        keys.Keycode(code, false);
+    keys.Sync();
+}
+
+TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
+    GnomeOptions options;
+    options.shell = true;
+    options.extensions = {ShellExtension::kUuid};
+    options.extensionFolders = {{ShellExtension::kUuid, KEYVANE_GNOME_EXTENSION_DIR}};
+    GnomeSession gnome(options);
+    ASSERT_TRUE(gnome.Ok()) << gnome.Error();
+    ASSERT_TRUE(gnome.WaitForName("org.keyvane.Shell")) << gnome.Log();
+
+    const std::string home = gnome.Folder() + "/keyvane";
+    const std::map<std::string, std::string> env = {{"KEYVANE_HOME", home}};
+    std::filesystem::create_directories(home);
+    ASSERT_EQ(gnome.StartClient({KVN_PATH, "new", home + "/KV.KVN"}, env)->WaitExit(10s), 0);
+    auto add = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {KVN_PATH, "add", home + "/KV.KVN"});
+        return gnome.StartClient(args, env)->WaitExit(10s);
+    };
+    ASSERT_EQ(add({"-n", "Everywhere", "-k", "Ctrl+Alt+G", "-t", "global"}), 0);
+    ASSERT_EQ(add({"-n", "In A", "-k", "Ctrl+Alt+G", "-s", "window", "--scope-name", "Probe A",
+                   "-t", "scoped"}),
+              0);
+    ASSERT_EQ(add({"-n", "To B", "-k", "Ctrl+Alt+H", "-t", "<ACTIVATE:Probe B>found"}), 0);
+
+    auto a = gnome.StartProbe("Probe A", true);
+    auto b = gnome.StartProbe("Probe B");
+    auto keyvane = gnome.StartClient({KEYVANE_PATH, "/F" + home + "/KV.KVN"}, env);
+
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(gnome.BusAddress()),
+                                                        QStringLiteral("program-test"));
+    qt::QtEventPump pump;
+    ShellWindows windows(bus, pump);
+    auto find = [&](const std::string& title) -> WindowId {
+        for (WindowId w : windows.TopLevelWindows())
+            if (windows.Title(w) == title)
+                return w;
+        return 0;
+    };
+    // No input device can be read here: Keyvane says so in a box of its own, which goes.
+    ASSERT_TRUE(wayland::test::PumpUntil(
+        pump, [&] { return find("Keyvane") != 0; }, 20s));
+    windows.Close(find("Keyvane"));
+    RemoteDesktop& keys = gnome.Keyboard();
+
+    windows.Activate(find("Probe A"));
+    CtrlAlt(keys, kG);
+    EXPECT_TRUE(WaitForText(*a, "scoped")) << TextOf(*a);
+    windows.Activate(find("Probe B"));
+    CtrlAlt(keys, kG);
+    EXPECT_TRUE(WaitForText(*b, "global")) << TextOf(*b);
+    windows.Activate(find("Probe A"));
+    CtrlAlt(keys, kH);
+    EXPECT_TRUE(WaitForText(*b, "globalfound")) << TextOf(*b);
+    EXPECT_EQ(TextOf(*a), "scoped");
+    // The key never reached the windows: the shell kept it.
+    EXPECT_EQ(a->WaitForLine("key down g", 0ms), -1);
+
+    // Characters the US layout lacks, on keys of Keyvane's layout while the macro plays; the
+    // user's layout is back after it.
+    const std::string beyond = "é ñ ü € ß ç Œ";
+    ASSERT_EQ(
+        gnome.StartClient({KVN_PATH, "play", "--backend", "gnome", beyond + "q"})->WaitExit(20s),
+        0);
+    EXPECT_TRUE(WaitForText(*b, "globalfound" + beyond + "q")) << TextOf(*b);
+    ASSERT_EQ(gnome.StartClient({KVN_PATH, "play", "--backend", "gnome", "zy"})->WaitExit(20s), 0);
+    EXPECT_TRUE(WaitForText(*b, "globalfound" + beyond + "qzy")) << TextOf(*b);
+
+    keyvane->Stop();
+    windows.Activate(find("Probe A"));
+    CtrlAlt(keys, kG);
+    EXPECT_GE(a->WaitForLine("key down g", 3s), 0) << testing::PrintToString(a->Lines());
+}
+
+} // namespace
+} // namespace kv::gnome::test
