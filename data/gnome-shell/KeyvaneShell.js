@@ -23,6 +23,9 @@
 //                                       until RestoreLayout or the caller leaves the bus
 //   RestoreLayout (s fallback) -> b     the input source's layout again; `fallback` ("us",
 //                                       "de+nodeadkeys") where no input source is set
+//   WaitForRelease (u ms) -> b          answers once no Ctrl, Alt, Shift or Super is held (the
+//                                       seat's state, every keyboard's), or after `ms`:
+//                                       whether they were let go
 //   signal FocusChanged (t)             broadcast
 //   signal LayoutChanged (s)            broadcast
 //   signal HotKey (i code)              sent to the caller that bound the key only
@@ -32,7 +35,7 @@
 // disabled.
 //
 // This file is shared by both flavours of the extension (GNOME 43-44 and the ES modules of
-// 45 on); each flavour's head binds Gio, GLib, Meta, Shell, Main, InputSources (the
+// 45 on); each flavour's head binds Clutter, Gio, GLib, Meta, Shell, Main, InputSources (the
 // status/keyboard module) and KeyboardManager (misc/keyboardManager) before it, and its tail
 // hands KeyvaneService to the shell.
 
@@ -59,12 +62,20 @@ const KEYVANE_XML = `<node>
       <arg type="ai" direction="out" name="refused"/></method>
     <method name="GetLayout"><arg type="s" direction="out" name="layout"/></method>
     <method name="UseLayout"><arg type="s" direction="in" name="name"/><arg type="b" direction="out"/></method>
+    <method name="WaitForRelease"><arg type="u" direction="in" name="ms"/><arg type="b" direction="out"/></method>
     <method name="RestoreLayout"><arg type="s" direction="in" name="fallback"/><arg type="b" direction="out"/></method>
     <signal name="FocusChanged"><arg type="t" name="id"/></signal>
     <signal name="HotKey"><arg type="i" name="code"/></signal>
     <signal name="LayoutChanged"><arg type="s" name="layout"/></signal>
   </interface>
 </node>`;
+
+// The modifiers a hot key is held with, which would go with a macro's keys.
+const KEYVANE_MODIFIERS = Clutter.ModifierType.SHIFT_MASK | Clutter.ModifierType.CONTROL_MASK |
+    Clutter.ModifierType.MOD1_MASK | Clutter.ModifierType.MOD4_MASK |
+    Clutter.ModifierType.SUPER_MASK;
+// How often a wait for their release looks: only while someone waits.
+const KEYVANE_RELEASE_LOOK_MS = 5;
 
 // What Windows calls a top-level window: menus, tooltips, docks and the desktop are not.
 const KEYVANE_WINDOW_TYPES = [
@@ -79,6 +90,7 @@ class KeyvaneService {
         this._callers = new Map(); // unique bus name -> {watch, keys: Map(code -> action)}
         this._actions = new Map(); // grabbed action -> {sender, code}
         this._pending = new Set(); // places waiting for a window's restored size
+        this._releaseWaits = new Set(); // timeouts of waits for the modifiers' release
         this._impl = Gio.DBusExportedObject.wrapJSObject(KEYVANE_XML, this);
         this._impl.export(Gio.DBus.session, KEYVANE_PATH);
         this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session, KEYVANE_BUS_NAME,
@@ -103,6 +115,9 @@ class KeyvaneService {
 
     destroy() {
         this._restoreKeymap();
+        for (const id of this._releaseWaits)
+            GLib.source_remove(id);
+        this._releaseWaits.clear();
         for (const pending of [...this._pending])
             pending.cancel();
         for (const sender of [...this._callers.keys()])
@@ -255,6 +270,25 @@ class KeyvaneService {
     GetLayout() {
         const source = this._sources.currentSource;
         return source ? source.xkbId ?? '' : '';
+    }
+
+    WaitForReleaseAsync([ms], invocation) {
+        // The seat's modifiers, as every keyboard holds them; Mutter says no more than this.
+        const held = () => (global.get_pointer()[2] & KEYVANE_MODIFIERS) !== 0;
+        if (!held()) {
+            invocation.return_value(new GLib.Variant('(b)', [true]));
+            return;
+        }
+        const until = GLib.get_monotonic_time() + ms * 1000;
+        const id = GLib.timeout_add(GLib.PRIORITY_DEFAULT, KEYVANE_RELEASE_LOOK_MS, () => {
+            const released = !held();
+            if (!released && GLib.get_monotonic_time() < until)
+                return GLib.SOURCE_CONTINUE;
+            this._releaseWaits.delete(id);
+            invocation.return_value(new GLib.Variant('(b)', [released]));
+            return GLib.SOURCE_REMOVE;
+        });
+        this._releaseWaits.add(id);
     }
 
     UseLayoutAsync([name], invocation) {

@@ -2,7 +2,7 @@
 // Generated at build time from legacy/head.js, KeyvaneShell.js and legacy/tail.js.
 
 /* exported init */
-const {Gio, GLib, Meta, Shell} = imports.gi;
+const {Clutter, Gio, GLib, Meta, Shell} = imports.gi;
 const Main = imports.ui.main;
 const InputSources = imports.ui.status.keyboard;
 const KeyboardManager = imports.misc.keyboardManager;

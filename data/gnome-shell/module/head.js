@@ -1,6 +1,7 @@
 // Keyvane's GNOME Shell extension, for GNOME Shell 45 and later (ES modules).
 // Generated at build time from module/head.js, KeyvaneShell.js and module/tail.js.
 
+import Clutter from 'gi://Clutter';
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
 import Meta from 'gi://Meta';

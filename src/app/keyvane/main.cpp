@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::cout << "keyvane " KEYVANE_VERSION "\n";
         return 0;
     }
-    // "--backend x11|wayland" picks the back end; without it the session decides.
+    // "--backend x11|wayland|gnome" picks the back end; without it the session decides.
     std::string_view backendChoice;
     std::vector<char*> qtArgs(argv, argv + argc);
     for (std::size_t i = 1; i + 1 < qtArgs.size(); ++i) {

@@ -86,8 +86,13 @@ void GnomeHook::RefreshHotKeys() {
 }
 
 void GnomeHook::WaitForRelease(std::chrono::milliseconds limit) {
+    // Mutter gives the windows one keyboard state for every device: a Ctrl the user still
+    // holds would go with the macro's keys. The devices say when every key is up; without
+    // them the shell says when the modifiers are.
     if (watcher_)
         watcher_->WaitForRelease(limit);
+    else if (hotKeys_)
+        hotKeys_->WaitForRelease(limit);
 }
 
 void GnomeHook::WaitForPlaybackEnd(std::chrono::milliseconds) {

@@ -175,13 +175,15 @@ void ShellExtension::SetState(State state) {
     }
 }
 
-std::optional<QDBusMessage> ShellExtension::Call(const char* method, const QVariantList& args) {
+std::optional<QDBusMessage> ShellExtension::Call(const char* method, const QVariantList& args,
+                                                 std::chrono::milliseconds longer) {
     if (!Ready())
         return std::nullopt;
     QDBusMessage call =
         QDBusMessage::createMethodCall(kName, kPath, kInterface, QString::fromLatin1(method));
     call.setArguments(args);
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, static_cast<int>(kCallLimit.count()));
+    const QDBusMessage reply =
+        bus_.call(call, QDBus::Block, static_cast<int>((kCallLimit + longer).count()));
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply;
     if (Unanswered(reply)) {

@@ -14,6 +14,8 @@
 //   GetLayout() -> s                    XKB layout of the input source; signal LayoutChanged(s)
 //   UseLayout(s) -> b                   an XKB layout of Keyvane's in force for a playback
 //   RestoreLayout(s fallback) -> b      the input source's again (`fallback` without one)
+//   WaitForRelease(u ms) -> b           answers once no Ctrl, Alt, Shift or Super is held,
+//                                       or after `ms`: whether they were let go
 //
 // GNOME loads a newly installed extension only at the next login on Wayland, and restarts
 // of the shell take the name away for a moment: calls are made only while the name has an
@@ -66,8 +68,10 @@ public:
     static bool Enable(QDBusConnection bus);
 
     // The reply of a method of the extension; nullopt when it is not usable or the call
-    // failed (the state then says why).
-    std::optional<QDBusMessage> Call(const char* method, const QVariantList& args = {});
+    // failed (the state then says why). `longer`: how much longer than a plain call the
+    // method may take to answer (a wait of its own).
+    std::optional<QDBusMessage> Call(const char* method, const QVariantList& args = {},
+                                     std::chrono::milliseconds longer = {});
 
     // The extension became usable (first seen, or back after a restart of the shell).
     std::function<void()> onReady;

@@ -172,6 +172,10 @@ void ShellHotKeys::UnbindAll() {
     accelerators_.clear();
 }
 
+void ShellHotKeys::WaitForRelease(std::chrono::milliseconds limit) {
+    extension_.Call("WaitForRelease", {static_cast<uint>(limit.count())}, limit);
+}
+
 std::string ShellHotKeys::Layout() {
     auto reply = extension_.Call("GetLayout");
     return reply ? reply->arguments().value(0).toString().toStdString() : std::string();

@@ -54,6 +54,9 @@ public:
     const std::set<int>& Bound() const { return bound_; }
     // The keysyms follow a new layout from the next Bind on.
     void SetKeysyms(KeysymOfVk keysymOf) { keysymOf_ = std::move(keysymOf); }
+    // Blocks until the user holds no Ctrl, Alt, Shift or Super (GNOME combines them with the
+    // keys Keyvane sends), at most `limit`; at once without the extension.
+    void WaitForRelease(std::chrono::milliseconds limit);
     // The XKB layout of the shell's current input source; empty when unknown.
     std::string Layout();
     bool Available() { return extension_.Ready(); }

@@ -36,11 +36,18 @@ bool WaitForText(Client& probe, const std::string& expected) {
 // Evdev codes of Ctrl, Alt, G and H.
 constexpr std::uint32_t kCtrl = 29, kAlt = 56, kG = 34, kH = 35;
 
-void CtrlAlt(RemoteDesktop& keys, std::uint32_t key) {
+// The hot key pressed at once, or a person's way: the modifiers still held `hold` after the
+// key, while the macro would play.
+void CtrlAlt(RemoteDesktop& keys, std::uint32_t key, Client* holder = nullptr,
+             std::chrono::milliseconds hold = {}) {
     for (std::uint32_t code : {kCtrl, kAlt, key})
         keys.Keycode(code, true);
-    for (std::uint32_t code : {key, kAlt, kCtrl})
-        keys.Keycode(code, false);
+    keys.Keycode(key, false);
+    keys.Sync();
+    if (holder)
+        holder->WaitForLine("never", hold);
+    keys.Keycode(kAlt, false);
+    keys.Keycode(kCtrl, false);
     keys.Sync();
 }
 
@@ -90,13 +97,17 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
     windows.Activate(find("Probe A"));
     CtrlAlt(keys, kG);
     EXPECT_TRUE(WaitForText(*a, "scoped")) << TextOf(*a);
+    // Ctrl and Alt held 100 ms after the key: the macro waits for them, which GNOME would
+    // add to its keys ("scoped" as control characters).
+    CtrlAlt(keys, kG, a.get(), 100ms);
+    EXPECT_TRUE(WaitForText(*a, "scopedscoped")) << TextOf(*a);
     windows.Activate(find("Probe B"));
     CtrlAlt(keys, kG);
     EXPECT_TRUE(WaitForText(*b, "global")) << TextOf(*b);
     windows.Activate(find("Probe A"));
     CtrlAlt(keys, kH);
     EXPECT_TRUE(WaitForText(*b, "globalfound")) << TextOf(*b);
-    EXPECT_EQ(TextOf(*a), "scoped");
+    EXPECT_EQ(TextOf(*a), "scopedscoped");
     // The key never reached the windows: the shell kept it.
     EXPECT_EQ(a->WaitForLine("key down g", 0ms), -1);
 
