@@ -1,14 +1,16 @@
 // keyvane_gnome_typing_bench: types the typing benchmarks' texts into a Qt probe on Wayland
-// under a headless Mutter of its own with `kvn play` (Keyvane's GNOME back end, through the
-// real player), and prints the speed and exactness and whether the first character arrived,
-// under the US and the German layout. No other typing tool reaches Mutter's Wayland here
-// (wtype needs a protocol Mutter lacks, ydotool a /dev/uinput): Keyvane's figures stand
-// alone, beside the same texts on X11 and sway. Run it through bench/typing/run-gnome.
+// under a headless gnome-shell of its own, with Keyvane's extension, with `kvn play`
+// (Keyvane's GNOME back end, through the real player), and prints the speed and exactness
+// and whether the first character arrived, under the US and the German layout. No other typing tool
+// reaches Mutter's Wayland here (wtype needs a protocol Mutter lacks, ydotool a /dev/uinput):
+// Keyvane's figures stand alone, beside the same texts on X11 and sway. Run it through
+// bench/typing/run-gnome.
 //
 //   keyvane_gnome_typing_bench KVN [RUNS]
 
 #include "bench/typing/WaylandTypingMeasure.h"
 #include "gnome/support/GnomeSession.h"
+#include "platform/gnome/ShellExtension.h"
 
 #include <QCoreApplication>
 
@@ -36,9 +38,13 @@ int main(int argc, char** argv) {
     for (const std::string layout : {"us", "de"}) {
         GnomeOptions options;
         options.layout = layout;
+        options.shell = true;
+        options.extensions = {kv::gnome::ShellExtension::kUuid};
+        options.extensionFolders = {
+            {kv::gnome::ShellExtension::kUuid, KEYVANE_GNOME_EXTENSION_DIR}};
         GnomeSession gnome(options);
-        if (!gnome.Ok()) {
-            std::fprintf(stderr, "mutter: %s\n", gnome.Error().c_str());
+        if (!gnome.Ok() || !gnome.WaitForName("org.keyvane.Shell")) {
+            std::fprintf(stderr, "gnome-shell: %s\n", gnome.Error().c_str());
             return 1;
         }
         for (const BenchText& text : BenchTexts()) {

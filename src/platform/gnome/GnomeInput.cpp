@@ -93,22 +93,30 @@ bool GnomeInput::TypeableByDeadKey(char32_t c) {
     return deadKeyPairs_.count(c) > 0;
 }
 
-bool GnomeInput::TypeOnLayout(char32_t c) {
+void GnomeInput::TypeCharacter(char32_t c) {
     if (auto key = layout_->FindChar(c)) {
         TypeLayoutKey(*key);
-        return true;
+        return;
+    }
+    const xkb_keysym_t sym = xkb_utf32_to_keysym(c);
+    if (const xkb_keycode_t key = extraInUse_ ? extra_->KeyOf(sym) : 0) {
+        FlushPending();
+        PressKey(key, 0);
+        ReleaseKey(key, 0);
+        return;
     }
     KnowDeadKeyPairs();
-    const auto pair = deadKeyPairs_.find(c);
-    if (pair == deadKeyPairs_.end())
-        return false;
-    if (pause) {
-        desktop_.Sync();
-        pause(kBeforeDeadKey);
+    if (const auto pair = deadKeyPairs_.find(c); pair != deadKeyPairs_.end()) {
+        if (pause) {
+            desktop_.Sync();
+            pause(kBeforeDeadKey);
+        }
+        TypeLayoutKey(pair->second.first);
+        TypeLayoutKey(pair->second.second);
+        return;
     }
-    TypeLayoutKey(pair->second.first);
-    TypeLayoutKey(pair->second.second);
-    return true;
+    if (sym)
+        TypeKeysym(sym);
 }
 
 void GnomeInput::TypeLayoutKey(const x11::LayoutKey& key) {
@@ -178,9 +186,8 @@ void GnomeInput::Key(std::uint8_t v, bool up) {
         }
     } else if (v == vk::kNoKey) {
         // The whole character goes with the press; the release has nothing left to do.
-        if (!up && missing_ && !TypeOnLayout(missing_))
-            if (const xkb_keysym_t sym = xkb_utf32_to_keysym(missing_))
-                TypeMissing(sym);
+        if (!up && missing_)
+            TypeCharacter(missing_);
         if (!up)
             missing_ = 0;
     } else {
@@ -195,21 +202,11 @@ void GnomeInput::TypeKeysym(xkb_keysym_t sym) {
     Sent();
 }
 
-void GnomeInput::TypeMissing(xkb_keysym_t sym) {
-    const xkb_keycode_t key = extraInUse_ ? extra_->KeyOf(sym) : 0;
-    if (!key) {
-        TypeKeysym(sym);
-        return;
-    }
-    FlushPending();
-    PressKey(key, 0);
-    ReleaseKey(key, 0);
-}
-
-void GnomeInput::SetExtraLayout(std::unique_ptr<ExtraLayout> extra, std::function<bool()> use,
-                                std::function<void()> restore) {
+void GnomeInput::SetExtraLayout(std::unique_ptr<ExtraLayout> extra, std::function<bool()> ready,
+                                std::function<bool()> use, std::function<void()> restore) {
     RestoreLayout();
     extra_ = std::move(extra);
+    extraReady_ = std::move(ready);
     useExtra_ = std::move(use);
     restoreExtra_ = std::move(restore);
 }
@@ -232,25 +229,28 @@ void GnomeInput::AltCode(std::string_view digits) {
         control && xkb_keysym_to_utf32(sym) < 32) {
         Key(control, false);
         Key(control, true);
-    } else if (!TypeOnLayout(xkb_keysym_to_utf32(sym))) {
-        TypeMissing(sym);
+    } else {
+        TypeCharacter(xkb_keysym_to_utf32(sym));
     }
 }
 
 void GnomeInput::PrepareToType(std::string_view characters) {
+    const bool extra = extra_ && extraReady_ && extraReady_();
     std::vector<xkb_keysym_t> missing;
     for (char c : characters) {
         if (x11::ControlCharScan(c))
             continue;
         const char32_t u = x11::Cp1252ToUnicode(static_cast<unsigned char>(c));
         const xkb_keysym_t sym = xkb_utf32_to_keysym(u);
-        if (sym && !layout_->FindChar(u) && !TypeableByDeadKey(u) &&
+        // With Keyvane's layout even what a dead key types goes on a key of its own: one key
+        // rather than two and a pause.
+        if (sym && !layout_->FindChar(u) && (extra || !TypeableByDeadKey(u)) &&
             std::find(missing.begin(), missing.end(), sym) == missing.end())
             missing.push_back(sym);
     }
     if (missing.empty())
         return;
-    if (extra_ && useExtra_) {
+    if (extra) {
         const bool placed = std::all_of(missing.begin(), missing.end(),
                                         [&](xkb_keysym_t sym) { return extra_->KeyOf(sym) != 0; });
         // The newest first: when the empty keys run out, the oldest placed keysyms give way.
@@ -269,7 +269,8 @@ void GnomeInput::PrepareToType(std::string_view characters) {
     }
     for (xkb_keysym_t sym : missing) {
         const char32_t u = xkb_keysym_to_utf32(sym);
-        if ((!extraInUse_ || !extra_->KeyOf(sym)) && reported_.insert(u).second && onUntypable)
+        if ((!extraInUse_ || !extra_->KeyOf(sym)) && !TypeableByDeadKey(u) &&
+            reported_.insert(u).second && onUntypable)
             onUntypable(u);
     }
 }

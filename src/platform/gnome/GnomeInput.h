@@ -49,9 +49,10 @@ public:
 
     // Characters no key of the user's layout types go on keys of `extra`, a layout of
     // Keyvane's that `use` has Mutter take (false when it cannot) and `restore` undoes at
-    // the end of the playback. Without it they go as keysyms, and are said once.
-    void SetExtraLayout(std::unique_ptr<ExtraLayout> extra, std::function<bool()> use,
-                        std::function<void()> restore);
+    // the end of the playback, where `ready` says it can be used. Without it they go behind
+    // the layout's dead keys, else as keysyms, and are said once.
+    void SetExtraLayout(std::unique_ptr<ExtraLayout> extra, std::function<bool()> ready,
+                        std::function<bool()> use, std::function<void()> restore);
 
     // The playback is over: what was held back is sent.
     void EndPlayback();
@@ -81,14 +82,13 @@ private:
     bool HasLevel3(xkb_keycode_t keycode) override;
     xkb_keycode_t Level3Key() override;
     void Sent();
-    // Types a character on the layout's keys; false when no key or dead key types it.
-    bool TypeOnLayout(char32_t c);
+    // Types a character the player could not: on the layout's key, on Keyvane's layout's key,
+    // behind a dead key, or as a keysym.
+    void TypeCharacter(char32_t c);
     void KnowDeadKeyPairs();
     bool TypeableByDeadKey(char32_t c);
     void TypeLayoutKey(const x11::LayoutKey& key);
     void TypeKeysym(xkb_keysym_t sym);
-    // Types a keysym the layout lacks: on Keyvane's layout's key, or as the keysym.
-    void TypeMissing(xkb_keysym_t sym);
     void RestoreLayout();
 
     RemoteDesktop& desktop_;
@@ -101,6 +101,7 @@ private:
     char32_t missing_ = 0; // the last character the layout lacked, typed by key 0xFF
     std::set<char32_t> reported_;
     std::unique_ptr<ExtraLayout> extra_;
+    std::function<bool()> extraReady_;
     std::function<bool()> useExtra_;
     std::function<void()> restoreExtra_;
     bool extraInUse_ = false;

@@ -76,6 +76,7 @@ void GnomePlatform::UseLayout(const wayland::LayoutName& name) {
     // shell put in force for the playback.
     input_.SetExtraLayout(
         std::make_unique<ExtraLayout>(name, ExtraLayout::UserFolder()),
+        [this] { return extension_.Ready(); },
         [this] {
             const auto reply =
                 extension_.Call("UseLayout", {QString::fromLatin1(ExtraLayout::kName)});

@@ -74,7 +74,8 @@ bool RemoteDesktop::Open(std::string* error) {
     if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty())
         return fail("Mutter did not open a remote desktop session: " + ErrorOf(created));
     path_ = created.arguments().at(0).value<QDBusObjectPath>().path();
-    bus_.connect(kService, path_, kSession, QStringLiteral("Closed"), this, SLOT(OnClosed()));
+    bus_.connect(kService, path_, kSession, QStringLiteral("Closed"), this,
+                 SLOT(OnClosed(QDBusMessage)));
     const QDBusMessage started = bus_.call(
         QDBusMessage::createMethodCall(kService, path_, kSession, QStringLiteral("Start")),
         QDBus::Block, 5000);
@@ -89,12 +90,16 @@ bool RemoteDesktop::Open(std::string* error) {
 void RemoteDesktop::Close() {
     if (path_.isEmpty())
         return;
-    bus_.disconnect(kService, path_, kSession, QStringLiteral("Closed"), this, SLOT(OnClosed()));
+    bus_.disconnect(kService, path_, kSession, QStringLiteral("Closed"), this,
+                    SLOT(OnClosed(QDBusMessage)));
     path_.clear();
     keysDown_.clear();
 }
 
-void RemoteDesktop::OnClosed() {
+void RemoteDesktop::OnClosed(const QDBusMessage& signal) {
+    // Keyvane's own ending of a session comes back as its Closed too, after the fact.
+    if (signal.path() != path_)
+        return;
     Close();
     endedByDesktop_ = true;
     if (onClosed)

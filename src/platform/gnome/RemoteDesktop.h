@@ -10,6 +10,7 @@
 // every one sent before.
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -36,6 +37,8 @@ public:
     // refuses or does not answer (and for a second after that, without asking again).
     bool Open(std::string* error = nullptr);
     bool IsOpen() const { return !path_.isEmpty(); }
+    // The session's object path; empty when none is open.
+    const QString& Path() const { return path_; }
 
     // Keys by evdev code, or by keysym for Mutter to find on its keymap (with the modifiers
     // of the level that has it).
@@ -61,7 +64,7 @@ public:
     std::function<void()> onClosed;
 
 private Q_SLOTS:
-    void OnClosed();
+    void OnClosed(const QDBusMessage& signal);
 
 private:
     void Stop();

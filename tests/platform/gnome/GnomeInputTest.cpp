@@ -3,9 +3,12 @@
 
 #include "gnome/support/GnomeSession.h"
 #include "platform/gnome/GnomeLayout.h"
+#include "platform/gnome/RemoteDesktop.h"
+#include "platform/qt/QtEventPump.h"
 
 #include <gtest/gtest.h>
 
+#include <QDBusMessage>
 #include <QString>
 
 namespace kv::gnome::test {
@@ -117,6 +120,41 @@ TEST(GnomeTyping, ChordsAndClicksOnTwoMonitors) {
         // GTK gives Ctrl+A and Ctrl+Alt+X as control characters, and Alt+F as no text.
         EXPECT_EQ(TextOf(*probe), "\x01\x18");
     }
+}
+
+// GNOME ends the session when the user stops the sharing it shows: the rest of that playback
+// is dropped, not typed into a new session, and the next playback opens one.
+TEST(GnomeTyping, ASessionGnomeEndsDropsTheRestOfThePlaybackOnly) {
+    GnomeSession gnome;
+    ASSERT_TRUE(gnome.Ok()) << gnome.Error();
+    auto probe = gnome.StartProbe("Session probe", true);
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(gnome.BusAddress()),
+                                                        QStringLiteral("session-test"));
+    qt::QtEventPump pump;
+    RemoteDesktop session(bus);
+    int closed = 0;
+    session.onClosed = [&] { ++closed; };
+    constexpr std::uint32_t kA = 30, kB = 48, kC = 46;
+    auto tap = [&](std::uint32_t key) {
+        session.Keycode(key, true);
+        session.Keycode(key, false);
+        session.Sync();
+    };
+    tap(kA);
+    ASSERT_TRUE(session.IsOpen());
+    EXPECT_TRUE(WaitForText(*probe, "a"));
+    bus.call(QDBusMessage::createMethodCall("org.gnome.Mutter.RemoteDesktop", session.Path(),
+                                            "org.gnome.Mutter.RemoteDesktop.Session", "Stop"));
+    ASSERT_TRUE(wayland::test::PumpUntil(pump, [&] { return closed == 1; }));
+    tap(kB);
+    EXPECT_FALSE(session.IsOpen());
+    session.Idle(0ms); // the playback's end
+    tap(kC);
+    EXPECT_TRUE(WaitForText(*probe, "ac")) << TextOf(*probe);
+    // A session left idle ends by itself, and the sharing GNOME shows with it.
+    session.Idle(50ms);
+    EXPECT_TRUE(wayland::test::PumpUntil(pump, [&] { return !session.IsOpen(); }));
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace

@@ -51,12 +51,17 @@ void CtrlAlt(RemoteDesktop& keys, std::uint32_t key, Client* holder = nullptr,
     keys.Sync();
 }
 
-TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
+GnomeOptions ShellWithExtension(const std::string& layout = "us") {
     GnomeOptions options;
+    options.layout = layout;
     options.shell = true;
     options.extensions = {ShellExtension::kUuid};
     options.extensionFolders = {{ShellExtension::kUuid, KEYVANE_GNOME_EXTENSION_DIR}};
-    GnomeSession gnome(options);
+    return options;
+}
+
+TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
+    GnomeSession gnome(ShellWithExtension());
     ASSERT_TRUE(gnome.Ok()) << gnome.Error();
     ASSERT_TRUE(gnome.WaitForName("org.keyvane.Shell")) << gnome.Log();
 
@@ -125,6 +130,22 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
     windows.Activate(find("Probe A"));
     CtrlAlt(keys, kG);
     EXPECT_GE(a->WaitForLine("key down g", 3s), 0) << testing::PrintToString(a->Lines());
+}
+
+// Under a German layout too, into Qt and GTK: what it lacks (ñ ç Œ ¿ and the like) goes on
+// Keyvane's layout, what only its dead keys type (é ^) on them, and its own (ß ü) as it is.
+TEST(GnomeProgram, EveryCharacterArrivesUnderAGermanLayout) {
+    GnomeSession gnome(ShellWithExtension("de"));
+    ASSERT_TRUE(gnome.Ok()) << gnome.Error();
+    ASSERT_TRUE(gnome.WaitForName("org.keyvane.Shell")) << gnome.Log();
+    const std::string text = "ñ ç Œ ¿ Æ ø é ^ ß ü @ zy";
+    for (bool gtk : {true, false}) {
+        auto probe = gnome.StartProbe("Probe", gtk);
+        ASSERT_EQ(gnome.StartClient({KVN_PATH, "play", "--backend", "gnome", text})->WaitExit(20s),
+                  0);
+        EXPECT_TRUE(WaitForText(*probe, text)) << (gtk ? "GTK: " : "Qt: ") << TextOf(*probe);
+        probe->Stop();
+    }
 }
 
 } // namespace

@@ -80,8 +80,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(session->Ok()) << session->Error();
-        ASSERT_TRUE(ready) << "no extension: "
-                           << session->Log();
+        ASSERT_TRUE(ready) << "no extension: " << session->Log();
     }
 
     QDBusConnection bus = Connect(*session, "shell-test");
