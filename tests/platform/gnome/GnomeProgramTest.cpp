@@ -33,8 +33,8 @@ bool WaitForText(Client& probe, const std::string& expected) {
     return TextOf(probe) == expected;
 }
 
-// Evdev codes of Ctrl, Alt, G and H.
-constexpr std::uint32_t kCtrl = 29, kAlt = 56, kG = 34, kH = 35;
+// Evdev codes of Ctrl, Alt, G, H and K.
+constexpr std::uint32_t kCtrl = 29, kAlt = 56, kG = 34, kH = 35, kK = 37;
 
 // The hot key pressed at once, or a person's way: the modifiers still held `hold` after the
 // key, while the macro would play.
@@ -78,6 +78,10 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
                    "-t", "scoped"}),
               0);
     ASSERT_EQ(add({"-n", "To B", "-k", "Ctrl+Alt+H", "-t", "<ACTIVATE:Probe B>found"}), 0);
+    // The program behind the window in front, from its process: the GTK probe's.
+    ASSERT_EQ(add({"-n", "In GTK", "-k", "Ctrl+Alt+K", "-s", "program", "--scope-name",
+                   "keyvane_gtk_probe", "-t", "gtk"}),
+              0);
 
     auto a = gnome.StartProbe("Probe A", true);
     auto b = gnome.StartProbe("Probe B");
@@ -93,28 +97,50 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
                 return w;
         return 0;
     };
-    // No input device can be read here: Keyvane says so in a box of its own, which goes.
+    // No input device can be read here: Keyvane says so in a box of its own, which comes up
+    // a moment after its main window and takes the focus; it goes.
     ASSERT_TRUE(wayland::test::PumpUntil(
-        pump, [&] { return find("Keyvane") != 0; }, 20s));
-    windows.Close(find("Keyvane"));
+        pump, [&] { return find("Keyvane (KV)") != 0; }, 20s));
+    auto hasFocus = [](Client& probe) {
+        for (auto it = probe.Lines().rbegin(); it != probe.Lines().rend(); ++it)
+            if (it->rfind("focus ", 0) == 0)
+                return *it == "focus in";
+        return false;
+    };
+    auto focus = [&](const std::string& title, Client& probe) {
+        for (int i = 0; i < 50 && !(hasFocus(probe) && windows.Foreground() == find(title)); ++i) {
+            if (const WindowId box = find("Keyvane"))
+                windows.Close(box);
+            windows.Activate(find(title));
+            probe.WaitForLine("never", 100ms);
+        }
+        return hasFocus(probe);
+    };
     RemoteDesktop& keys = gnome.Keyboard();
 
-    windows.Activate(find("Probe A"));
+    ASSERT_TRUE(focus("Probe A", *a));
     CtrlAlt(keys, kG);
     EXPECT_TRUE(WaitForText(*a, "scoped")) << TextOf(*a);
     // Ctrl and Alt held 100 ms after the key: the macro waits for them, which GNOME would
     // add to its keys ("scoped" as control characters).
     CtrlAlt(keys, kG, a.get(), 100ms);
     EXPECT_TRUE(WaitForText(*a, "scopedscoped")) << TextOf(*a);
-    windows.Activate(find("Probe B"));
+    ASSERT_TRUE(focus("Probe B", *b));
     CtrlAlt(keys, kG);
     EXPECT_TRUE(WaitForText(*b, "global")) << TextOf(*b);
-    windows.Activate(find("Probe A"));
+    ASSERT_TRUE(focus("Probe A", *a));
     CtrlAlt(keys, kH);
     EXPECT_TRUE(WaitForText(*b, "globalfound")) << TextOf(*b);
     EXPECT_EQ(TextOf(*a), "scopedscoped");
     // The key never reached the windows: the shell kept it.
     EXPECT_EQ(a->WaitForLine("key down g", 0ms), -1);
+    // A Program macro plays only where its program's window is in front: not in B (Qt's),
+    // in A (the GTK probe's).
+    CtrlAlt(keys, kK);
+    ASSERT_TRUE(focus("Probe A", *a));
+    CtrlAlt(keys, kK);
+    EXPECT_TRUE(WaitForText(*a, "scopedscopedgtk")) << TextOf(*a);
+    EXPECT_EQ(TextOf(*b), "globalfound");
 
     // Characters the US layout lacks, on keys of Keyvane's layout while the macro plays; the
     // user's layout is back after it.
@@ -122,14 +148,14 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
     ASSERT_EQ(
         gnome.StartClient({KVN_PATH, "play", "--backend", "gnome", beyond + "q"})->WaitExit(20s),
         0);
-    EXPECT_TRUE(WaitForText(*b, "globalfound" + beyond + "q")) << TextOf(*b);
+    EXPECT_TRUE(WaitForText(*a, "scopedscopedgtk" + beyond + "q")) << TextOf(*a);
     ASSERT_EQ(gnome.StartClient({KVN_PATH, "play", "--backend", "gnome", "zy"})->WaitExit(20s), 0);
-    EXPECT_TRUE(WaitForText(*b, "globalfound" + beyond + "qzy")) << TextOf(*b);
+    EXPECT_TRUE(WaitForText(*a, "scopedscopedgtk" + beyond + "qzy")) << TextOf(*a);
 
     keyvane->Stop();
-    windows.Activate(find("Probe A"));
+    ASSERT_TRUE(focus("Probe B", *b));
     CtrlAlt(keys, kG);
-    EXPECT_GE(a->WaitForLine("key down g", 3s), 0) << testing::PrintToString(a->Lines());
+    EXPECT_GE(b->WaitForLine("key down g", 3s), 0) << testing::PrintToString(b->Lines());
 }
 
 // Under a German layout too, into Qt and GTK: what it lacks (ñ ç Œ ¿ and the like) goes on
