@@ -5,6 +5,7 @@
 #include "platform/gnome/ShellWindows.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <cstdlib>
 #include <iostream>
@@ -19,10 +20,6 @@ class NoScreenSaver final : public ScreenSaver {
 public:
     void Suppress(bool) override {}
 };
-
-} // namespace
-
-namespace {
 
 xkb_keymap* KeymapOf(const wayland::LayoutName& name) {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -55,10 +52,16 @@ GnomePlatform::GnomePlatform(QDBusConnection bus,
       windows_(std::make_unique<ShellWindows>(bus, pump_)), desktop_(nullptr) {
     UseLayout(layoutName);
     input_.pause = [this](std::chrono::milliseconds time) { pump_.WaitFor(time); };
-    input_.onUntypable = [](char32_t c) {
-        std::cerr << "keyvane: the keyboard layout has no key for the character U+" << std::hex
-                  << static_cast<std::uint32_t>(c) << std::dec
-                  << ", which GNOME cannot type without one\n";
+    session_.onFailed = [](const std::string& why) {
+        std::cerr << "keyvane: nothing can be typed: " << why << "\n";
+    };
+    input_.onUntypable = [this](char32_t c) {
+        std::cerr << "keyvane: the keyboard layout has no key for \""
+                  << QString::fromUcs4(&c, 1).toStdString() << "\""
+                  << (extension_.Ready() ? ", and Keyvane's own layout could not be put in force"
+                                         : ": GNOME types it only through Keyvane's GNOME Shell "
+                                           "extension, which is not running")
+                  << "\n";
     };
 }
 

@@ -7,6 +7,8 @@
 
 #include <linux/input-event-codes.h>
 
+#include <utility>
+
 namespace kv::gnome {
 
 namespace {
@@ -108,8 +110,14 @@ void RemoteDesktop::OnClosed(const QDBusMessage& signal) {
 
 void RemoteDesktop::Send(const char* method, const QVariantList& args) {
     idle_->stop();
-    if (endedByDesktop_ || !Open())
+    if (endedByDesktop_)
         return;
+    if (std::string why; !Open(&why)) {
+        if (!std::exchange(failureSaid_, true) && onFailed)
+            onFailed(why);
+        return;
+    }
+    failureSaid_ = false;
     auto call =
         QDBusMessage::createMethodCall(kService, path_, kSession, QString::fromLatin1(method));
     call.setArguments(args);

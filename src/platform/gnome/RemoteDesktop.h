@@ -59,6 +59,9 @@ public:
     // unless an event comes.
     void Idle(std::chrono::milliseconds linger);
 
+    // A session could not be opened for an event: said once until one opens again.
+    std::function<void(const std::string& why)> onFailed;
+
     // GNOME ended the session (the user stopped the sharing). The rest of the playback is
     // dropped, not typed into a new session; the next playback opens one.
     std::function<void()> onClosed;
@@ -79,6 +82,7 @@ private:
     std::chrono::steady_clock::time_point retryAfter_{};
     QTimer* idle_;
     bool endedByDesktop_ = false;
+    bool failureSaid_ = false;
 };
 
 } // namespace kv::gnome
