@@ -134,8 +134,11 @@ void PlayForReal(const PlayOptions& o) {
     if (!choice->note.empty())
         std::cerr << "kvn: " << choice->note << "\n";
     const kv::BackendKind kind = choice->kind;
-    if (std::string why; !kv::DisplayReachable(kind, &why))
+    if (std::string why; !kv::DisplayReachable(kind, &why)) {
+        while (!why.empty() && why.back() == '.')
+            why.pop_back();
         throw KvnError(why + "; use --dry-run");
+    }
     int argc = 1;
     char name[] = "kvn";
     char* argv[] = {name, nullptr};
