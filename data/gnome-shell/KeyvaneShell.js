@@ -21,8 +21,9 @@
 //                                       written to the user's XKB folder: the user's layout
 //                                       and characters it lacks), the user's options kept,
 //                                       until RestoreLayout or the caller leaves the bus
-//   RestoreLayout (s fallback) -> b     the input source's layout again; `fallback` ("us",
-//                                       "de+nodeadkeys") where no input source is set
+//   RestoreLayout (s fallback) -> b     the input source's layout again, and its group;
+//                                       `fallback` ("us", "de+nodeadkeys") where the shell
+//                                       has set none
 //   WaitForRelease (u ms) -> b          answers once no Ctrl, Alt, Shift or Super is held (the
 //                                       seat's state, every keyboard's), or after `ms`:
 //                                       whether they were let go
@@ -293,15 +294,15 @@ class KeyvaneService {
 
     UseLayoutAsync([name], invocation) {
         const sender = invocation.get_sender();
-        const options = new Gio.Settings({schema_id: 'org.gnome.desktop.input-sources'})
-            .get_strv('xkb-options').join(',');
         // Restored however the caller ends: it may crash in the middle of a macro.
         if (!this._layoutUser) {
             this._layoutWatch = Gio.bus_watch_name_on_connection(Gio.DBus.session, sender,
                 Gio.BusNameWatcherFlags.NONE, null, () => this._restoreKeymap());
+            // The input source's group among the shell's layouts, put back with them.
+            const group = KeyboardManager.getKeyboardManager()._current?.groupIndex ?? 0;
+            this._layoutUser = {fallback: '', group};
         }
-        this._layoutUser = {sender, fallback: this._layoutUser?.fallback ?? ''};
-        global.backend.set_keymap(name, '', options);
+        global.backend.set_keymap(name, '', this._xkbOptions());
         invocation.return_value(new GLib.Variant('(b)', [true]));
     }
 
@@ -316,19 +317,25 @@ class KeyvaneService {
     _restoreKeymap() {
         if (!this._layoutUser)
             return;
-        const {fallback} = this._layoutUser;
+        const {fallback, group} = this._layoutUser;
         Gio.bus_unwatch_name(this._layoutWatch);
         this._layoutUser = null;
-        // The keyboard manager puts the input source's layout back even when it thinks it is
-        // in force; without input sources, Mutter keeps what was last set.
-        if (this._sources.currentSource) {
-            KeyboardManager.getKeyboardManager().reapply();
+        // What the shell's keyboard manager last put in force; it keeps that to itself and
+        // would not set it again, taking it for still in force.
+        const shells = KeyboardManager.getKeyboardManager()._currentKeymap;
+        if (shells) {
+            global.backend.set_keymap(shells.layouts, shells.variants, shells.options);
         } else if (fallback) {
+            // No input source set: Mutter's own layout, as Keyvane knows it.
             const [layout, variant] = fallback.split('+');
-            const options = new Gio.Settings({schema_id: 'org.gnome.desktop.input-sources'})
-                .get_strv('xkb-options').join(',');
-            global.backend.set_keymap(layout, variant ?? '', options);
+            global.backend.set_keymap(layout, variant ?? '', this._xkbOptions());
         }
+        global.backend.lock_layout_group(group);
+    }
+
+    _xkbOptions() {
+        return new Gio.Settings({schema_id: 'org.gnome.desktop.input-sources'})
+            .get_strv('xkb-options').join(',');
     }
 
     BindHotKeysAsync([keys], invocation) {

@@ -151,6 +151,15 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
     EXPECT_TRUE(WaitForText(*a, "scopedscopedgtk" + beyond + "q")) << TextOf(*a);
     ASSERT_EQ(gnome.StartClient({KVN_PATH, "play", "--backend", "gnome", "zy"})->WaitExit(20s), 0);
     EXPECT_TRUE(WaitForText(*a, "scopedscopedgtk" + beyond + "qzy")) << TextOf(*a);
+    // The user's keymap is back: the empty key that carried "é" (the first, <AB11>) types
+    // nothing again.
+    constexpr std::uint32_t kAB11 = 89, kQ = 16;
+    for (std::uint32_t key : {kAB11, kQ}) {
+        keys.Keycode(key, true);
+        keys.Keycode(key, false);
+    }
+    keys.Sync();
+    EXPECT_TRUE(WaitForText(*a, "scopedscopedgtk" + beyond + "qzyq")) << TextOf(*a);
 
     keyvane->Stop();
     ASSERT_TRUE(focus("Probe B", *b));
