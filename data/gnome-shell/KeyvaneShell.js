@@ -294,16 +294,21 @@ class KeyvaneService {
 
     UseLayoutAsync([name], invocation) {
         const sender = invocation.get_sender();
-        // Restored however the caller ends: it may crash in the middle of a macro.
-        if (!this._layoutUser) {
-            this._layoutWatch = Gio.bus_watch_name_on_connection(Gio.DBus.session, sender,
-                Gio.BusNameWatcherFlags.NONE, null, () => this._restoreKeymap());
-            // The input source's group among the shell's layouts, put back with them.
-            const group = KeyboardManager.getKeyboardManager()._current?.groupIndex ?? 0;
-            this._layoutUser = {fallback: '', group};
+        try {
+            // Restored however the caller ends: it may crash in the middle of a macro.
+            if (!this._layoutUser) {
+                this._layoutWatch = Gio.bus_watch_name_on_connection(Gio.DBus.session, sender,
+                    Gio.BusNameWatcherFlags.NONE, null, () => this._restoreKeymap());
+                // The input source's group among the shell's layouts, put back with them.
+                const group = KeyboardManager.getKeyboardManager()._current?.groupIndex ?? 0;
+                this._layoutUser = {fallback: '', group};
+            }
+            global.backend.set_keymap(name, '', this._xkbOptions());
+            invocation.return_value(new GLib.Variant('(b)', [true]));
+        } catch (e) {
+            // Said at once: the caller would otherwise wait for an answer that never comes.
+            invocation.return_dbus_error('org.keyvane.Shell.Error.Failed', String(e));
         }
-        global.backend.set_keymap(name, '', this._xkbOptions());
-        invocation.return_value(new GLib.Variant('(b)', [true]));
     }
 
     RestoreLayout(fallback) {
