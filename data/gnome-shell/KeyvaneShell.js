@@ -29,7 +29,8 @@
 //                                       whether they were let go
 //   signal FocusChanged (t)             broadcast
 //   signal LayoutChanged (s)            broadcast
-//   signal HotKey (i code)              sent to the caller that bound the key only
+//   signal HotKey (i code, t window)    sent to the caller that bound the key only, with the
+//                                       window that had the focus at the press
 //
 // Hot keys are grabbed in the shell as gnome-settings-daemon's are, so a bound key never
 // reaches a window. A caller's keys go when it leaves the bus and when the extension is
@@ -66,7 +67,7 @@ const KEYVANE_XML = `<node>
     <method name="WaitForRelease"><arg type="u" direction="in" name="ms"/><arg type="b" direction="out"/></method>
     <method name="RestoreLayout"><arg type="s" direction="in" name="fallback"/><arg type="b" direction="out"/></method>
     <signal name="FocusChanged"><arg type="t" name="id"/></signal>
-    <signal name="HotKey"><arg type="i" name="code"/></signal>
+    <signal name="HotKey"><arg type="i" name="code"/><arg type="t" name="window"/></signal>
     <signal name="LayoutChanged"><arg type="s" name="layout"/></signal>
   </interface>
 </node>`;
@@ -404,8 +405,10 @@ class KeyvaneService {
         const grab = this._actions.get(action);
         if (!grab || !this._impl)
             return;
-        // Only the caller that bound a key learns of it: the codes are its own.
+        // Only the caller that bound a key learns of it: the codes are its own. The window in
+        // front goes with it, as it was at the press: the caller may read the signal late,
+        // after the focus has moved on.
         this._impl.get_connection().emit_signal(grab.sender, KEYVANE_PATH, KEYVANE_IFACE,
-            'HotKey', new GLib.Variant('(i)', [grab.code]));
+            'HotKey', new GLib.Variant('(it)', [grab.code, this.GetFocus()]));
     }
 }

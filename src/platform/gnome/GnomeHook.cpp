@@ -34,9 +34,11 @@ void GnomeHook::OnLayoutChanged(const std::string& source) {
 bool GnomeHook::Install(HookListener& listener, std::string* error) {
     keysyms_ = std::make_unique<x11::KeyboardLayout>(layout_);
     hotKeys_ = std::make_unique<ShellHotKeys>(bus_, wayland::LayoutKeysyms(keysyms_.get()));
-    hotKeys_->onHotKey = [this, &listener](int code) {
+    // The window in front is the shell's at the press: Keyvane may read the press late, while
+    // a macro plays, when the focus has moved on.
+    hotKeys_->onHotKey = [this, &listener](int code, WindowId window) {
         const std::uint16_t caps = CapsLockOn() ? 0x8000 : 0;
-        listener.OnHotKey(static_cast<std::uint16_t>(code | caps), windows_.Foreground());
+        listener.OnHotKey(static_cast<std::uint16_t>(code | caps), window);
     };
     hotKeys_->onTaken = [&listener](int code) { listener.OnHotKeyTaken(code); };
     // Said at start through Shortcoming; later losses (the shell restarting) on the terminal.

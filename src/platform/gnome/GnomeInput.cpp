@@ -215,9 +215,20 @@ void GnomeInput::RestoreLayout() {
     if (!extraInUse_)
         return;
     extraInUse_ = false;
+    // Mutter hands a new keymap to the programs as soon as it has it, and the last keys may
+    // still be on their way to them: a key that arrives after the keymap it was meant for
+    // types what the user's keymap has there, nothing. The keys go first: Mutter has taken
+    // them (its answer on the bus), passed them on (its answer on Wayland), and a moment
+    // has let the programs read them.
     desktop_.Sync();
+    outputs_.Sync();
+    if (pause)
+        pause(kKeysSettle);
+    const int keymaps = outputs_.KeymapsSeen();
     if (restoreExtra_)
         restoreExtra_();
+    // The user's next key, or the next macro's, is read with the user's keymap again.
+    outputs_.WaitForKeymap(keymaps, kKeymapArrives);
 }
 
 void GnomeInput::AltCode(std::string_view digits) {
@@ -261,9 +272,11 @@ void GnomeInput::PrepareToType(std::string_view characters) {
         std::string why;
         if (extraInUse_ && placed)
             return;
+        const int keymaps = outputs_.KeymapsSeen();
         if ((placed || extra_->Make(extras, &why)) && useExtra_()) {
-            // Mutter has the layout once it has taken everything sent before.
-            desktop_.Sync();
+            // The programs read a key with the keymap they last got: the first key waits for
+            // the new one to have gone out.
+            outputs_.WaitForKeymap(keymaps, kKeymapArrives);
             extraInUse_ = true;
         }
     }

@@ -72,6 +72,11 @@ public:
 
     // Events sent between two waits for Mutter, which would otherwise queue without bound.
     static constexpr int kSyncEvery = 64;
+    // How long the last keys of a playback are given to reach the programs before the user's
+    // keymap comes back.
+    static constexpr std::chrono::milliseconds kKeysSettle{30};
+    // How long a new keymap may take to reach the programs.
+    static constexpr std::chrono::milliseconds kKeymapArrives{1000};
     // Steps from monitor to monitor on the way to the layout's corner: enough for four.
     static constexpr int kMonitorHops = 8;
 

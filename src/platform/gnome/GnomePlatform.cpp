@@ -81,14 +81,14 @@ void GnomePlatform::UseLayout(const wayland::LayoutName& name) {
         std::make_unique<ExtraLayout>(name, ExtraLayout::UserFolder()),
         [this] { return extension_.Ready(); },
         [this] {
-            const auto reply =
-                extension_.Call("UseLayout", {QString::fromLatin1(ExtraLayout::kName)});
+            const auto reply = extension_.Call(
+                "UseLayout", {QString::fromLatin1(ExtraLayout::kName)}, kKeymapCompiles);
             return reply && !reply->arguments().isEmpty() && reply->arguments().at(0).toBool();
         },
         [this, name] {
             const std::string source =
                 name.layout + (name.variant.empty() ? "" : "+" + name.variant);
-            extension_.Call("RestoreLayout", {QString::fromStdString(source)});
+            extension_.Call("RestoreLayout", {QString::fromStdString(source)}, kKeymapCompiles);
         });
 }
 

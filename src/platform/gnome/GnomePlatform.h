@@ -50,6 +50,9 @@ public:
     // How long the input session outlives a playback: macros in a row share one, and the
     // desktop's sharing indicator does not blink between them.
     static constexpr std::chrono::milliseconds kSessionLinger{3000};
+    // How much longer than other calls the shell may take to put a keymap in force: it
+    // compiles it and gives it to every program before it answers.
+    static constexpr std::chrono::milliseconds kKeymapCompiles{2000};
 
 private:
     void UseLayout(const wayland::LayoutName& name);

@@ -51,7 +51,8 @@ ShellExtension::ShellExtension(QDBusConnection bus)
             &ShellExtension::OnOwnerChanged);
     bus_.connect(kName, kPath, kInterface, QStringLiteral("FocusChanged"), this,
                  SLOT(OnFocusChanged(qulonglong)));
-    bus_.connect(kName, kPath, kInterface, QStringLiteral("HotKey"), this, SLOT(OnHotKey(int)));
+    bus_.connect(kName, kPath, kInterface, QStringLiteral("HotKey"), this,
+                 SLOT(OnHotKey(int, qulonglong)));
     bus_.connect(kName, kPath, kInterface, QStringLiteral("LayoutChanged"), this,
                  SLOT(OnLayoutChanged(QString)));
     Ready();
@@ -60,7 +61,8 @@ ShellExtension::ShellExtension(QDBusConnection bus)
 ShellExtension::~ShellExtension() {
     bus_.disconnect(kName, kPath, kInterface, QStringLiteral("FocusChanged"), this,
                     SLOT(OnFocusChanged(qulonglong)));
-    bus_.disconnect(kName, kPath, kInterface, QStringLiteral("HotKey"), this, SLOT(OnHotKey(int)));
+    bus_.disconnect(kName, kPath, kInterface, QStringLiteral("HotKey"), this,
+                    SLOT(OnHotKey(int, qulonglong)));
     bus_.disconnect(kName, kPath, kInterface, QStringLiteral("LayoutChanged"), this,
                     SLOT(OnLayoutChanged(QString)));
 }
@@ -211,9 +213,9 @@ void ShellExtension::OnFocusChanged(qulonglong window) {
         onFocusChanged(window);
 }
 
-void ShellExtension::OnHotKey(int code) {
+void ShellExtension::OnHotKey(int code, qulonglong window) {
     if (state_ == State::Ready && onHotKey)
-        onHotKey(code);
+        onHotKey(code, window);
 }
 
 void ShellExtension::OnLayoutChanged(const QString& layout) {

@@ -10,7 +10,8 @@
 //   Activate, Close, Minimize, Maximize, Restore (t) -> b; Move (t, i x, i y) -> b;
 //   Resize (t, i width, i height) -> b  false when there is no such window
 //   BindHotKeys(a(is)) -> ai            the caller's hot keys (code, GTK accelerator), all
-//                                       at once; the codes not grabbed. Signal HotKey(i)
+//                                       at once; the codes not grabbed. Signal HotKey(i, t):
+//                                       the code and the window in front at the press
 //   GetLayout() -> s                    XKB layout of the input source; signal LayoutChanged(s)
 //   UseLayout(s) -> b                   an XKB layout of Keyvane's in force for a playback
 //   RestoreLayout(s fallback) -> b      the input source's again (`fallback` without one)
@@ -78,13 +79,14 @@ public:
     // It stopped being usable, or was never: Problem() says why.
     std::function<void()> onLost;
     std::function<void(std::uint64_t window)> onFocusChanged;
-    std::function<void(int code)> onHotKey;
+    // A hot key was pressed while `window` had the focus.
+    std::function<void(int code, std::uint64_t window)> onHotKey;
     std::function<void(const std::string& layout)> onLayoutChanged;
 
 private Q_SLOTS:
     void OnOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void OnFocusChanged(qulonglong window);
-    void OnHotKey(int code);
+    void OnHotKey(int code, qulonglong window);
     void OnLayoutChanged(const QString& layout);
 
 private:

@@ -63,9 +63,9 @@ ShellHotKeys::ShellHotKeys(QDBusConnection bus, KeysymOfVk keysymOf)
     : extension_(bus), keysymOf_(std::move(keysymOf)) {
     qDBusRegisterMetaType<Accelerator>();
     qDBusRegisterMetaType<QList<Accelerator>>();
-    extension_.onHotKey = [this](int code) {
+    extension_.onHotKey = [this](int code, std::uint64_t window) {
         if (bound_.count(code) && onHotKey)
-            onHotKey(code);
+            onHotKey(code, window);
     };
     extension_.onLayoutChanged = [this](const std::string& layout) {
         if (onLayoutChanged)

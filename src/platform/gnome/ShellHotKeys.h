@@ -13,6 +13,7 @@
 // every mouse hot key: GNOME Shell grabs no buttons for anyone.
 
 #include "engine/core/SharedBlock.h"
+#include "engine/ports/Windows.h"
 #include "platform/gnome/ShellExtension.h"
 #include "platform/wayland/SwayHotKeys.h"
 
@@ -37,8 +38,8 @@ public:
     ShellHotKeys(const ShellHotKeys&) = delete;
     ShellHotKeys& operator=(const ShellHotKeys&) = delete;
 
-    // A bound hot key was pressed.
-    std::function<void(int code)> onHotKey;
+    // A bound hot key was pressed while `window` had the focus.
+    std::function<void(int code, WindowId window)> onHotKey;
     // A hot key that cannot be bound: reported once per code.
     std::function<void(int code)> onTaken;
     // What keeps hot keys from working, in plain words: said once until they work again.

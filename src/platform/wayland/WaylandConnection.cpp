@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <poll.h>
+#include <unistd.h>
 
 namespace kv::wayland {
 
@@ -136,6 +137,8 @@ WaylandConnection::~WaylandConnection() {
     notifier_.reset();
     if (!display_)
         return;
+    if (keyboard_)
+        wl_keyboard_destroy(keyboard_);
     for (Output& o : outputs_) {
         if (o.xdg)
             zxdg_output_v1_destroy(o.xdg);
@@ -278,6 +281,43 @@ void WaylandConnection::Pause(std::chrono::milliseconds time) {
         if (!display_ || left.count() <= 0 || !ReadEvents(static_cast<int>(left.count())))
             return;
     }
+}
+
+namespace {
+
+void KeyboardKeymap(void* data, wl_keyboard*, std::uint32_t, int fd, std::uint32_t) {
+    ::close(fd);
+    static_cast<WaylandConnection*>(data)->OnKeymap();
+}
+void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+void KeyboardKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+                       std::uint32_t, std::uint32_t) {}
+
+const wl_keyboard_listener kKeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
+                                                KeyboardKey,    KeyboardModifiers, nullptr};
+
+} // namespace
+
+int WaylandConnection::KeymapsSeen() {
+    if (!keyboard_ && seat_) {
+        keyboard_ = wl_seat_get_keyboard(seat_);
+        wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+        Sync();
+    }
+    return keymaps_;
+}
+
+bool WaylandConnection::WaitForKeymap(int seen, std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + limit;
+    while (keymaps_ <= seen) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (!display_ || left.count() <= 0 || !ReadEvents(static_cast<int>(left.count())))
+            return false;
+    }
+    return true;
 }
 
 bool WaylandConnection::Sync(std::chrono::milliseconds limit) {

@@ -11,6 +11,7 @@
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
+struct wl_keyboard;
 struct wl_output;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_virtual_pointer_manager_v1;
@@ -63,6 +64,14 @@ public:
     // Handles what the compositor sends for `time`, blocked in poll meanwhile.
     void Pause(std::chrono::milliseconds time);
 
+    // The keymaps the compositor has given this connection's keyboard (bound at the first
+    // call). A compositor gives a new keymap to every client in turn, ahead of the keys that
+    // follow it: once this one has it, the others have been sent theirs.
+    int KeymapsSeen();
+    // Waits, at most `limit`, until more than `seen` keymaps have come; false when none did.
+    bool WaitForKeymap(int seen, std::chrono::milliseconds limit);
+    void OnKeymap() { ++keymaps_; }
+
     // Registry callbacks (public for the C listeners).
     void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
                   std::uint32_t version);
@@ -96,6 +105,8 @@ private:
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     std::vector<Output> outputs_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    wl_keyboard* keyboard_ = nullptr;
+    int keymaps_ = 0;
 };
 
 } // namespace kv::wayland

@@ -135,7 +135,9 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
     // The key never reached the windows: the shell kept it.
     EXPECT_EQ(a->WaitForLine("key down g", 0ms), -1);
     // A Program macro plays only where its program's window is in front: not in B (Qt's),
-    // in A (the GTK probe's).
+    // in A (the GTK probe's). Pressed once the last macro has ended, so that the test's own
+    // change of the focus does not race a hot key queued behind it.
+    b->WaitForLine("never", 500ms);
     CtrlAlt(keys, kK);
     ASSERT_TRUE(focus("Probe A", *a));
     CtrlAlt(keys, kK);

@@ -183,7 +183,7 @@ TEST_F(ShellExtensionTest, HotKeysAreGrabbedInTheShellAndComeBackWithTheExtensio
     ShellHotKeys hotKeys(bus);
     std::vector<int> pressed, taken;
     std::vector<std::string> problems;
-    hotKeys.onHotKey = [&](int code) { pressed.push_back(code); };
+    hotKeys.onHotKey = [&](int code, WindowId) { pressed.push_back(code); };
     hotKeys.onTaken = [&](int code) { taken.push_back(code); };
     hotKeys.onProblem = [&](const std::string& problem) { problems.push_back(problem); };
     EXPECT_EQ(hotKeys.Layout(), "us");
