@@ -191,8 +191,12 @@ void ShellWindows::Maximize(WindowId w) {
         WaitUntil(
             [&] {
                 auto now = Window(w);
-                return !now ||
-                       (now->maximized && !now->minimized && (sized || now->frame != before));
+                // Mutter may move the frame before it sizes it: the size is what tells.
+                const auto width = [](const WindowRect& r) { return r.right - r.left; };
+                const auto height = [](const WindowRect& r) { return r.bottom - r.top; };
+                return !now || (now->maximized && !now->minimized &&
+                                (sized || width(now->frame) != width(before) ||
+                                 height(now->frame) != height(before)));
             },
             kSettle);
 }
