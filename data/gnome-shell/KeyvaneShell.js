@@ -76,8 +76,9 @@ const KEYVANE_XML = `<node>
 const KEYVANE_MODIFIERS = Clutter.ModifierType.SHIFT_MASK | Clutter.ModifierType.CONTROL_MASK |
     Clutter.ModifierType.MOD1_MASK | Clutter.ModifierType.MOD4_MASK |
     Clutter.ModifierType.SUPER_MASK;
-// How often a wait for their release looks: only while someone waits.
-const KEYVANE_RELEASE_LOOK_MS = 5;
+// How often a wait for their release looks (the keymap tells no change of them): only
+// while a hot key's modifiers are held, and never past the wait's limit.
+const KEYVANE_RELEASE_LOOK_MS = 1;
 
 // What Windows calls a top-level window: menus, tooltips, docks and the desktop are not.
 const KEYVANE_WINDOW_TYPES = [
