@@ -87,20 +87,14 @@ int main(int argc, char** argv) {
     }
     // It comes up a moment after the main window, and takes the focus: the probe gets it
     // back before each press when it has lost it.
-    auto focused = [&] {
-        for (auto it = probe->Lines().rbegin(); it != probe->Lines().rend(); ++it)
-            if (it->rfind("focus ", 0) == 0)
-                return *it == "focus in";
-        return false;
-    };
     auto focusProbe = [&] {
-        for (int i = 0; i < 50 && !focused(); ++i) {
+        for (int i = 0; i < 50 && !kv::wayland::test::HasFocus(*probe); ++i) {
             if (const kv::WindowId box = find("Keyvane"))
                 windows.Close(box);
             windows.Activate(find("Hot key probe"));
             Hold(*probe, 100ms);
         }
-        return focused();
+        return kv::wayland::test::HasFocus(*probe);
     };
     kv::wayland::test::PumpUntil(
         pump, [] { return false; }, 1s);

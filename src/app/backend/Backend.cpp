@@ -40,10 +40,12 @@ private:
     std::unique_ptr<x11::X11Platform> p_;
 };
 
-class WaylandBackend final : public Backend {
+// A Wayland desktop's back end (sway's, GNOME's): the platform holds every port.
+template <typename Platform, BackendKind kKind>
+class WaylandFamilyBackend final : public Backend {
 public:
-    explicit WaylandBackend(std::unique_ptr<wayland::WaylandPlatform> p) : p_(std::move(p)) {}
-    BackendKind Kind() const override { return BackendKind::Wayland; }
+    explicit WaylandFamilyBackend(std::unique_ptr<Platform> p) : p_(std::move(p)) {}
+    BackendKind Kind() const override { return kKind; }
     Input& GetInput() override { return p_->GetInput(); }
     Windows& GetWindows() override { return p_->GetWindows(); }
     Desktop& GetDesktop() override { return p_->GetDesktop(); }
@@ -55,26 +57,11 @@ public:
     void EndPlayback() override { p_->EndPlayback(); }
 
 private:
-    std::unique_ptr<wayland::WaylandPlatform> p_;
+    std::unique_ptr<Platform> p_;
 };
 
-class GnomeBackend final : public Backend {
-public:
-    explicit GnomeBackend(std::unique_ptr<gnome::GnomePlatform> p) : p_(std::move(p)) {}
-    BackendKind Kind() const override { return BackendKind::Gnome; }
-    Input& GetInput() override { return p_->GetInput(); }
-    Windows& GetWindows() override { return p_->GetWindows(); }
-    Desktop& GetDesktop() override { return p_->GetDesktop(); }
-    EventPump& Pump() override { return p_->Pump(); }
-    std::unique_ptr<Hook> MakeHook(SharedBlock& block) override { return p_->MakeHook(block); }
-    std::unique_ptr<ScreenSaver> MakeScreenSaver() override { return p_->MakeScreenSaver(); }
-    // Mutter owns the keyboard's keymap, as any Wayland compositor does.
-    KeyRemap* Remap(const std::string&, DurableFiles*) override { return nullptr; }
-    void EndPlayback() override { p_->EndPlayback(); }
-
-private:
-    std::unique_ptr<gnome::GnomePlatform> p_;
-};
+using WaylandBackend = WaylandFamilyBackend<wayland::WaylandPlatform, BackendKind::Wayland>;
+using GnomeBackend = WaylandFamilyBackend<gnome::GnomePlatform, BackendKind::Gnome>;
 
 bool Set(const char* value) {
     return value && *value;

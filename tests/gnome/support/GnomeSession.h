@@ -19,6 +19,10 @@ class RemoteDesktop;
 namespace kv::gnome::test {
 
 using wayland::test::Client;
+using wayland::test::HasFocus;
+using wayland::test::KeyDowns;
+using wayland::test::TextOf;
+using wayland::test::WaitForText;
 using namespace std::chrono_literals;
 
 struct GnomeOptions {

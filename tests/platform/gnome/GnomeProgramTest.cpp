@@ -18,21 +18,6 @@
 namespace kv::gnome::test {
 namespace {
 
-std::string TextOf(Client& probe) {
-    std::string text;
-    for (const std::string& line : probe.Lines())
-        if (line.rfind("char ", 0) == 0) {
-            const char32_t c = static_cast<char32_t>(std::stoul(line.substr(5)));
-            text += QString::fromUcs4(&c, 1).toStdString();
-        }
-    return text;
-}
-
-bool WaitForText(Client& probe, const std::string& expected) {
-    probe.WaitForLine([&](const std::string&) { return TextOf(probe) == expected; }, 5s);
-    return TextOf(probe) == expected;
-}
-
 // Evdev codes of Ctrl, Alt, G, H and K.
 constexpr std::uint32_t kCtrl = 29, kAlt = 56, kG = 34, kH = 35, kK = 37;
 
@@ -101,20 +86,14 @@ TEST(GnomeProgram, HotKeysScopesActivationAndCharactersBeyondTheLayout) {
     // a moment after its main window and takes the focus; it goes.
     ASSERT_TRUE(wayland::test::PumpUntil(
         pump, [&] { return find("Keyvane (KV)") != 0; }, 20s));
-    auto hasFocus = [](Client& probe) {
-        for (auto it = probe.Lines().rbegin(); it != probe.Lines().rend(); ++it)
-            if (it->rfind("focus ", 0) == 0)
-                return *it == "focus in";
-        return false;
-    };
     auto focus = [&](const std::string& title, Client& probe) {
-        for (int i = 0; i < 50 && !(hasFocus(probe) && windows.Foreground() == find(title)); ++i) {
+        for (int i = 0; i < 50 && !(HasFocus(probe) && windows.Foreground() == find(title)); ++i) {
             if (const WindowId box = find("Keyvane"))
                 windows.Close(box);
             windows.Activate(find(title));
             probe.WaitForLine("never", 100ms);
         }
-        return hasFocus(probe);
+        return HasFocus(probe);
     };
     RemoteDesktop& keys = gnome.Keyboard();
 

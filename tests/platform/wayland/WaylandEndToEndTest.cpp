@@ -18,31 +18,6 @@
 namespace kv::wayland::test {
 namespace {
 
-// The characters a probe reported, as UTF-8 (Enter as "\r").
-std::string TextOf(Client& probe) {
-    std::string text;
-    for (const std::string& line : probe.Lines()) {
-        if (line.rfind("char ", 0) != 0)
-            continue;
-        const char32_t c = static_cast<char32_t>(std::stoul(line.substr(5)));
-        text += QString::fromUcs4(&c, 1).toStdString();
-    }
-    return text;
-}
-
-bool WaitForText(Client& probe, const std::string& expected, std::chrono::milliseconds limit = 5s) {
-    probe.WaitForLine([&](const std::string&) { return TextOf(probe) == expected; }, limit);
-    return TextOf(probe) == expected;
-}
-
-std::vector<std::string> KeyDowns(Client& probe) {
-    std::vector<std::string> keys;
-    for (const std::string& line : probe.Lines())
-        if (line.rfind("key down ", 0) == 0)
-            keys.push_back(line.substr(9));
-    return keys;
-}
-
 // Where the content of the view with this title begins on the layout.
 std::pair<int, int> ContentOrigin(SwaySession& sway, const std::string& title) {
     std::function<std::optional<std::pair<int, int>>(const QJsonObject&)> find =

@@ -2,6 +2,8 @@
 
 #include "platform/wayland/SwayIpc.h"
 
+#include <QString>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -40,6 +42,38 @@ bool MakeDir(const std::string& path, bool forSway) {
 }
 
 } // namespace
+
+std::string TextOf(Client& probe) {
+    std::string text;
+    for (const std::string& line : probe.Lines()) {
+        if (line.rfind("char ", 0) != 0)
+            continue;
+        const char32_t c = static_cast<char32_t>(std::stoul(line.substr(5)));
+        text += QString::fromUcs4(&c, 1).toStdString();
+    }
+    return text;
+}
+
+bool WaitForText(Client& probe, const std::string& expected, std::chrono::milliseconds limit) {
+    probe.WaitForLine([&](const std::string&) { return TextOf(probe) == expected; }, limit);
+    return TextOf(probe) == expected;
+}
+
+std::vector<std::string> KeyDowns(Client& probe) {
+    std::vector<std::string> keys;
+    for (const std::string& line : probe.Lines())
+        if (line.rfind("key down ", 0) == 0)
+            keys.push_back(line.substr(9));
+    return keys;
+}
+
+bool HasFocus(Client& probe) {
+    const auto& lines = probe.Lines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->rfind("focus ", 0) == 0)
+            return *it == "focus in";
+    return false;
+}
 
 std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
     std::vector<std::string> env;

@@ -56,6 +56,14 @@ private:
     std::vector<std::string> lines_;
 };
 
+// What a probe reported (see tests/e2e/probe): its characters as UTF-8 (Enter as "\r"), the
+// keysym names of its key presses, and whether its last word on the focus was "focus in".
+std::string TextOf(Client& probe);
+bool WaitForText(Client& probe, const std::string& expected,
+                 std::chrono::milliseconds limit = 5000ms);
+std::vector<std::string> KeyDowns(Client& probe);
+bool HasFocus(Client& probe);
+
 // This process's environment with `changes` made: an empty value removes the variable.
 std::vector<std::string> Environment(const std::map<std::string, std::string>& changes);
 
