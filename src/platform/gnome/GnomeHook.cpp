@@ -57,16 +57,18 @@ bool GnomeHook::Install(HookListener& listener, std::string* error) {
     };
     std::string why;
     watcher_ = evdev::WatchUserDevices(layout_, block_, listener, windows_, devices_, &why);
+    // What GNOME Shell knows of the extension, asked once.
+    const std::string problem = bound ? std::string() : ShellExtension(bus_).Problem();
     if (!bound && !watcher_) {
         if (error)
-            *error = "on this GNOME desktop Keyvane can neither bind hot keys (" +
-                     ShellExtension(bus_).Problem() + ") nor read the keyboard (" + why + ")";
+            *error = "on this GNOME desktop Keyvane can neither bind hot keys (" + problem +
+                     ") nor read the keyboard (" + why + ")";
         return false;
     }
     if (!bound)
-        shortcoming_ = "Keyvane cannot bind hot keys or see the windows on this GNOME desktop: " +
-                       ShellExtension(bus_).Problem() +
-                       "  Typewords and timed macros work, and macros play.";
+        shortcoming_ =
+            "Keyvane cannot bind hot keys or see the windows on this GNOME desktop: " + problem +
+            "  Typewords and timed macros work, and macros play.";
     else if (!watcher_)
         shortcoming_ = "Keyvane cannot read the keyboard on this GNOME desktop: " + why +
                        ".  Hot keys work, but Typewords, capture and the abort key do not.";
